@@ -1,0 +1,11 @@
+import QtQuick
+import Mirabind
+
+Mirabind {
+    id: app
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#ffffff"
+    }
+}

@@ -1,0 +1,27 @@
+#include "MirabindWrapper.h"
+#include "core/AppConfig.h"
+
+#include <QGuiApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(MirabindPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication::setApplicationName(QStringLiteral("Mirabind"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Mirabind"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(MIRABIND_VERSION));
+    QGuiApplication app(argc, argv);
+
+    QString error;
+    if (!AppConfig::instance().load(app.arguments(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return error.contains(QLatin1String("--help")) ? 0 : 2;
+    }
+
+    MirabindWrapper wrapper;
+    wrapper.start();
+    return app.exec();
+}

@@ -1,0 +1,130 @@
+#include "core/AssetManager.h"
+#include "core/TextureAtlas.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kAtlas = R"(<?xml version="1.0" encoding="UTF-8"?>
+<TextureAtlas imagePath="assets.png" scale="2">
+  <SubTexture name="icon-back" x="0" y="0" width="4" height="6"/>
+  <SubTexture name="eclipse-loader/frame-10" x="4" y="0" width="2" height="2"/>
+  <SubTexture name="eclipse-loader/frame-02" x="6" y="0" width="2" height="2"/>
+  <SubTexture name="eclipse-loader/frame-01" x="8" y="0" width="2" height="2"
+              frameX="-1" frameY="-2" frameWidth="4" frameHeight="5"/>
+</TextureAtlas>)";
+
+TEST(TextureAtlas, ReadsRectanglesFramesAndScale)
+{
+    TextureAtlas atlas;
+    QString error;
+    ASSERT_TRUE(atlas.parse(kAtlas, &error, QSize(16, 16))) << qPrintable(error);
+    EXPECT_EQ(atlas.imagePath(), "assets.png");
+    EXPECT_EQ(atlas.scale(), 2.0);
+    const SubTexture *back = atlas.texture("icon-back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->region, QRect(0, 0, 4, 6));
+    EXPECT_FALSE(back->frame.has_value());
+    const SubTexture *first = atlas.texture("eclipse-loader/frame-01");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*first->frame, QRect(-1, -2, 4, 5));
+    EXPECT_EQ(first->frameSize(), QSize(4, 5));
+    EXPECT_EQ(atlas.texture("missing"), nullptr);
+}
+
+TEST(TextureAtlas, PrefixGivesFramesInNameOrder)
+{
+    TextureAtlas atlas;
+    ASSERT_TRUE(atlas.parse(kAtlas));
+    EXPECT_EQ(atlas.names("eclipse-loader/frame-"),
+              (QStringList{"eclipse-loader/frame-01", "eclipse-loader/frame-02", "eclipse-loader/frame-10"}));
+}
+
+TEST(TextureAtlas, TrimmedPictureGetsItsFrameBack)
+{
+    TextureAtlas atlas;
+    ASSERT_TRUE(atlas.parse(kAtlas));
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    img.setPixelColor(8, 0, Qt::blue); // top-left of the trimmed region
+    atlas.setImage(img);
+    const QImage pic = atlas.picture("eclipse-loader/frame-01");
+    EXPECT_EQ(pic.size(), QSize(4, 5));
+    EXPECT_EQ(pic.pixelColor(1, 2), QColor(Qt::blue));
+    EXPECT_EQ(pic.pixelColor(0, 0).alpha(), 0);
+}
+
+TEST(TextureAtlas, MalformedMapsAreRefused)
+{
+    const struct { const char *what; const char *xml; } rows[] = {
+        {"not xml", "<TextureAtlas><SubTexture"},
+        {"wrong root", "<Atlas/>"},
+        {"empty", ""},
+        {"missing width", R"(<TextureAtlas><SubTexture name="a" x="0" y="0" height="1"/></TextureAtlas>)"},
+        {"negative size", R"(<TextureAtlas><SubTexture name="a" x="0" y="0" width="-1" height="1"/></TextureAtlas>)"},
+        {"outside picture", R"(<TextureAtlas><SubTexture name="a" x="10" y="10" width="10" height="10"/></TextureAtlas>)"},
+        {"nameless", R"(<TextureAtlas><SubTexture x="0" y="0" width="1" height="1"/></TextureAtlas>)"},
+        {"bad scale", R"(<TextureAtlas scale="0"/>)"},
+    };
+    for (const auto &r : rows) {
+        TextureAtlas atlas;
+        EXPECT_FALSE(atlas.parse(r.xml, nullptr, QSize(16, 16))) << r.what;
+    }
+}
+
+class AssetManagerFixture : public ::testing::Test
+{
+protected:
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    testsupport::ScratchDir dir;
+};
+
+TEST_F(AssetManagerFixture, CompletionComesOnALaterTurnEvenForAnEmptyQueue)
+{
+    AssetManager assets(dir.path());
+    bool done = false;
+    assets.loadQueue([&] { done = true; });
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+}
+
+TEST_F(AssetManagerFixture, LoadsAtlasAndJsonByBaseNameAndSkipsBrokenFiles)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(dir.file("assets.png")));
+    write("assets.xml", kAtlas);
+    write("translations.json", R"({"menu": {"home": {"en": "Home"}}})");
+    write("broken.json", "{");
+    AssetManager assets(dir.path());
+    // The map may come before its picture.
+    for (const char *name : {"assets.xml", "assets.png", "translations.json", "broken.json", "missing.png"})
+        assets.enqueue(name);
+    bool done = false;
+    assets.loadQueue([&] { done = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
+    ASSERT_NE(assets.texture("icon-back"), nullptr);
+    EXPECT_EQ(assets.picture("icon-back").pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(assets.textureNames("eclipse-loader/").size(), 3);
+    EXPECT_EQ(assets.json("translations")["menu"]["home"]["en"].toString(), "Home");
+    EXPECT_TRUE(assets.json("broken").isNull());
+
+    AtlasImageProvider provider([&] { return &assets; });
+    QSize size;
+    const QImage served = provider.requestImage("icon-back", &size, QSize(8, 12));
+    EXPECT_EQ(size, QSize(4, 6));
+    EXPECT_EQ(served.size(), QSize(8, 12));
+    EXPECT_TRUE(provider.requestImage("nope", &size, {}).isNull());
+}
+
+} // namespace
