@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
+
+// Readable failure messages for Qt's texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
