@@ -125,9 +125,10 @@ std::optional<Atlas> pack(QList<Input> inputs, const Options &options, QString *
         const int height = shelfPack(items, width, options.padding);
         if (height < 0 || height > options.maxSize)
             continue;
+        // Prefer the shorter longest side (phones limit texture sides), then the smaller area.
+        const int side = std::max(width, height), bestSide = std::max(bestWidth, bestHeight);
         const qint64 area = qint64(width) * height, bestArea = qint64(bestWidth) * bestHeight;
-        // Prefer the smaller area; among equal ones the squarer atlas.
-        if (bestWidth < 0 || area < bestArea || (area == bestArea && std::max(width, height) < std::max(bestWidth, bestHeight))) {
+        if (bestWidth < 0 || side < bestSide || (side == bestSide && area < bestArea)) {
             bestWidth = width;
             bestHeight = height;
         }
