@@ -131,7 +131,7 @@ TEST_F(AssetFiles, BothAtlasesLoadAtPhoneScale)
         EXPECT_EQ(atlas->imagePath(), QString::fromLatin1(name) + ".png");
         EXPECT_LE(std::max(atlas->image().width(), atlas->image().height()), 4096) << name;
     }
-    // A 48-point icon drawn 32 points wide at scale 3 is 96 pixels across.
+    // A 32-point icon at scale 3 is 96 pixels across.
     EXPECT_EQ(s_assets->picture("icon-back").size(), QSize(96, 96));
 }
 
