@@ -10,6 +10,11 @@ QColor TeskColor::color(uint rgb, qreal alpha)
     return c;
 }
 
+TeskColor::TeskColor(QObject *parent)
+    : QObject(parent)
+{
+}
+
 TeskColor *TeskColor::instance()
 {
     static TeskColor *self = new TeskColor(QCoreApplication::instance());

@@ -37,7 +37,8 @@ public:
     static TeskColor *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 private:
-    using QObject::QObject;
+    // Not default-constructible, so that QML takes the one instance from create().
+    explicit TeskColor(QObject *parent);
 
     static QColor blue() { return color(BLUE); }
     static QColor blueCheck() { return color(BLUE_CHECK); }

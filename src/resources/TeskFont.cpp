@@ -52,6 +52,11 @@ State &state()
 
 } // namespace
 
+TeskFont::TeskFont(QObject *parent)
+    : QObject(parent)
+{
+}
+
 TeskFont *TeskFont::instance()
 {
     static TeskFont *self = new TeskFont(QCoreApplication::instance());
@@ -118,8 +123,13 @@ int TeskFont::loadFonts(const QString &directory)
             qWarning("TeskFont: cannot load the font file %s", qPrintable(path));
             continue;
         }
-        const int weight = QRawFont(path, 12).weight();
+        const QRawFont raw(path, 12);
         for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            // The database reads the weight as the text engine will match it; some files
+            // state another weight class than their style name says.
+            int weight = QFontDatabase::weight(family, raw.styleName());
+            if (weight < 0)
+                weight = raw.weight();
             QList<int> &weights = state().loadedWeights[family];
             if (!weights.contains(weight))
                 weights.append(weight);

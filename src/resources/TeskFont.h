@@ -86,7 +86,8 @@ signals:
     void defaultSizeChanged();
 
 private:
-    using QObject::QObject;
+    // Not default-constructible, so that QML takes the one instance from create().
+    explicit TeskFont(QObject *parent);
 
     static QString latoName() { return Lato; }
     static QString latoBoldName() { return LatoBold; }
