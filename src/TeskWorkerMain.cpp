@@ -92,8 +92,10 @@ bool TeskWorkerMain::saveImage(const QVariantMap &message) const
     const qint64 width = message.value(QStringLiteral("width")).toLongLong();
     const qint64 height = message.value(QStringLiteral("height")).toLongLong();
     const QByteArray pixels = message.value(QStringLiteral("pixels")).toByteArray();
-    if (name.isEmpty() || width <= 0 || height <= 0 || width > 32768 || height > 32768
-        || pixels.size() < width * height * 4)
+    // Needs width x height pixels of 4 bytes; checked without multiplying, so that no size
+    // overflows. Bounded by the data, both sides also fit an int.
+    const qint64 pixelCount = pixels.size() / 4;
+    if (name.isEmpty() || width <= 0 || height <= 0 || width > pixelCount || height > pixelCount / width)
         return false;
 
     const int dot = name.lastIndexOf(QLatin1Char('.'));
@@ -127,7 +129,7 @@ bool TeskWorkerMain::saveImage(const QVariantMap &message) const
         writer.setQuality(100);
         image = image.convertToFormat(QImage::Format_RGB32);
     } else {
-        // Qt turns a high quality into a low zlib level: 80 asks for its fastest compression.
+        // Qt turns quality into a zlib level: 80 gives level 1, the fast one (90 and up store raw).
         writer.setQuality(80);
     }
     if (!writer.write(image)) {

@@ -159,6 +159,8 @@ TEST(TeskWorkerMain, ImagesWithMissingOrShortDataWriteNothing)
         {"no pixels", saveImage(path, 2, 2, {})},
         {"no width", saveImage(path, 0, 2, four)},
         {"a negative height", saveImage(path, 2, -2, four)},
+        {"sides whose product overflows", {{"action", "saveImage"}, {"filename", path}, {"width", qint64(1) << 40},
+                                           {"height", qint64(1) << 40}, {"pixels", four}}},
         {"no file name", saveImage({}, 2, 2, four)},
     };
     TeskWorkerMain main;

@@ -8,8 +8,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,27 @@ QByteArray readAll(const QString &path)
 QVariantMap saveFile(const QString &path, const QString &text)
 {
     return {{"action", "saveFile"}, {"filename", path}, {"filedata", text}};
+}
+
+// Whether the process has a file below the directory open for writing (Linux: /proc).
+bool writesBelow(qint64 pid, const QString &directory)
+{
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n = ::readlink(qPrintable(fds + '/' + fd), target, sizeof target - 1);
+        if (n <= 0 || !QString::fromLocal8Bit(target, int(n)).startsWith(directory + '/'))
+            continue;
+        QFile info(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : info.readAll().split('\n')) {
+            bool ok = false;
+            if (line.startsWith("flags:") && (line.mid(6).trimmed().toInt(&ok, 8) & O_ACCMODE) != O_RDONLY && ok)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool startWorker(TeskWorker &worker)
@@ -111,7 +136,7 @@ TEST(TeskWorker, AKillDuringAWriteNeverLeavesATornFile)
     QProcess child;
     child.start(WORKER_KILL_CHILD, {storage.path()});
     ASSERT_TRUE(child.waitForStarted());
-    // Let several whole versions land, then kill it while it is busy writing the next one.
+    // Let a few whole versions land, then kill it while it has the next one open for writing.
     QByteArray output;
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
@@ -120,7 +145,12 @@ TEST(TeskWorker, AKillDuringAWriteNeverLeavesATornFile)
         },
         60000))
         << output.toStdString();
+    const QString json = QDir(storage.path()).canonicalPath() + "/json";
+    QDeadlineTimer deadline(30000);
+    while (!writesBelow(child.processId(), json) && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
     child.kill(); // SIGKILL
+    ASSERT_FALSE(deadline.hasExpired()) << "the writer was never seen writing";
     ASSERT_TRUE(child.waitForFinished());
 
     const QByteArray bytes = readAll(storage.file("json/big.json"));
@@ -129,7 +159,7 @@ TEST(TeskWorker, AKillDuringAWriteNeverLeavesATornFile)
     ASSERT_EQ(error.error, QJsonParseError::NoError) << bytes.size() << " bytes";
     const int version = data.value("version").toInt();
     EXPECT_GE(version, 3);
-    EXPECT_EQ(data.value("payload").toString(), QString(4 * 1024 * 1024, QChar('a' + version % 26)));
+    EXPECT_EQ(data.value("payload").toString(), QString(8 * 1024 * 1024, QChar('a' + version % 2)));
 }
 
 } // namespace
