@@ -114,7 +114,6 @@ TEST(TeskFontFaces, AMissingFaceFallsBackToTheDefaultFamily)
     EXPECT_EQ(font.weight(), QFont::Normal);
 }
 
-// Runs after the fallback case: fonts loaded stay loaded for the process.
 TEST(TeskFontFaces, TheShippedFilesServeEveryFace)
 {
     testsupport::ScratchDir fonts;
