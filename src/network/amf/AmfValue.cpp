@@ -45,8 +45,13 @@ struct VariantConverter
             return value.toDouble();
         case AmfValue::Type::String:
             return value.toString();
-        case AmfValue::Type::Date:
-            return QDateTime::fromMSecsSinceEpoch(qint64(value.toDouble()), Qt::UTC);
+        case AmfValue::Type::Date: {
+            // The wire's date range; anything beyond (or NaN) is no valid date.
+            const double ms = value.toDouble();
+            if (!std::isfinite(ms) || std::abs(ms) > 8.64e15)
+                return QDateTime();
+            return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
+        }
         case AmfValue::Type::ByteArray:
             return value.toByteArray();
         case AmfValue::Type::List:
