@@ -358,6 +358,16 @@ TEST(AmfCodec, ManyReferencesToOneObjectStayShared)
     EXPECT_EQ(converted.back().toList().size(), 0x800);
 }
 
+TEST(AmfCodec, ObjectsOfDifferentShapesNeverShareTraits)
+{
+    // Names may hold NUL; the traits of {"a\0b"} and {"a", "b"} must stay apart.
+    const QString joined = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const AmfValue list(AmfValue::List{obj({{joined, 1}}), obj({{"a", 1}, {"b", 2}}), obj({{"", 3}})});
+    const auto read = AmfReader::readAmf3(amf3(list, AmfWriter::References::On));
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_TRUE(read.value == list);
+}
+
 TEST(AmfCodec, VariantConversions)
 {
     const QVariantMap in{{"i", 5},

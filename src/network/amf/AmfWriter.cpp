@@ -219,11 +219,11 @@ void AmfWriter::writeObject3(const AmfValue &value)
         return;
     }
     // Sealed traits, so that objects of one shape (rows of a list) share them by reference.
-    QString key = value.className();
-    for (const AmfValue::Member &member : members) {
-        key += QChar(0);
-        key += member.name;
-    }
+    // Each part prefixed by its length: names may hold any character, NUL included.
+    const auto part = [](const QString &text) { return QString::number(text.size()) + QLatin1Char(':') + text; };
+    QString key = part(value.className());
+    for (const AmfValue::Member &member : members)
+        key += part(member.name);
     if (const auto it = m_traits.constFind(key); it != m_traits.constEnd()) {
         writeU29((quint32(*it) << 2) | 0x01);
     } else {
