@@ -1,19 +1,111 @@
 #pragma once
 
 #include "core/BaseApplication.h"
+#include "core/EventDispatcher.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// The application object: the root of the display list, made once for the whole run.
+#include <cmath>
+#include <memory>
+
+class AMFLoader;
+class LocaleLang;
+class QRStore;
+class TeskDB;
+class TeskUser;
+class TeskWorker;
+class TextureCache;
+struct Event;
+
+// The application object: the root of the display list, made once for the whole run. It starts
+// the background writer, owns the long-lived singletons and hands them out through its statics,
+// picks the language, sets the call headers, starts the native services and runs start-up.
 class Mirabind : public BaseApplication
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(qreal STAGE_HEIGHT_PROPORTIONAL READ stageHeightProportional NOTIFY layoutMetricsChanged)
+    Q_PROPERTY(qreal MENUBAR_HEIGHT READ menubarHeight NOTIFY layoutMetricsChanged)
+    Q_PROPERTY(qreal MENU_WIDTH READ menuWidth NOTIFY layoutMetricsChanged)
 
 public:
+    static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
+    static inline const QString ON_CREATED = QStringLiteral("onCreated");
+
     static inline QPointer<Mirabind> instance;
+    static inline TeskUser *user = nullptr;
+    static inline TeskDB *database = nullptr;
+    static inline QRStore *qrStore = nullptr;
+    static inline AMFLoader *amfLoader = nullptr;
+    static inline TextureCache *logoCache = nullptr;
+    static inline TextureCache *thumbCache = nullptr;
+    static inline TextureCache *cardCache = nullptr;
+    static QString LOGO_CACHE_DIR();
+    static QString CARD_CACHE_DIR();
+    static inline bool CACHE_ENABLED = false;
+    static inline bool COLLECTION_INCLUDE_VARIANTS = false;
+    static inline bool COLLECTION_INCLUDE_SECRETS = false;
+    static inline bool isiOS = false;
+    static inline bool isAndroid = false;
+    static inline QVariantMap deviceInfo;
+    static inline double deviceTimeDelta = 0;
+    static inline double STAGE_HEIGHT_PROPORTIONAL = std::nan("");
+    static inline double MENUBAR_HEIGHT = std::nan("");
+    static inline double MENU_WIDTH = std::nan("");
 
     explicit Mirabind(QQuickItem *parent = nullptr);
     ~Mirabind() override;
+
+    // The events of the application object ("onCreated", "clear_cache").
+    EventDispatcher *events() { return &m_events; }
+
+    TeskWorker *teskWorker = nullptr;
+
+    // The first-run values of the native defaults, in the order they are written.
+    static QList<QPair<QString, bool>> firstRunDefaults();
+    // The interface language at start: a stored one of the six, else the device's.
+    static QString pickStartLanguage(const QVariant &stored, const QString &deviceLanguageTag);
+    // The "app" call header for the current user.
+    static QVariantMap appHeader(bool withSession, const QString &sessionID);
+
+    qreal stageHeightProportional() const { return STAGE_HEIGHT_PROPORTIONAL; }
+    qreal menubarHeight() const { return MENUBAR_HEIGHT; }
+    qreal menuWidth() const { return MENU_WIDTH; }
+
+signals:
+    void layoutMetricsChanged();
+
+protected:
+    void initializeApplication() override;
+    void initializeNativeExtensions() override;
+    void initializeAssets() override;
+    void initializeTheme() override;
+    void initializeScreens() override;
+    void startApplication() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    virtual void onNativeSettingsChange();
+    virtual void onKeyPress(QKeyEvent *event);
+    virtual void onBackPressed();
+
+    // The global answer handlers: they see every outcome before any screen or dialog.
+    virtual void onAMFData(const Event &event);
+    virtual void onAMFError(const Event &event);
+    virtual void onAMFTimeout(const Event &event);
+    virtual void onPushRegistrationChanged();
+    virtual void onPushTokenReceived(const QString &token);
+
+    // The device's interface language (a BCP 47 tag); tests play other devices.
+    virtual QString deviceLanguage() const;
+
+private:
+    void setAppHeader();
+
+    EventDispatcher m_events;
+    std::unique_ptr<LocaleLang> m_locale;
+    std::unique_ptr<TextureCache> m_logoCache;
+    std::unique_ptr<TextureCache> m_thumbCache;
+    std::unique_ptr<TextureCache> m_cardCache;
 };

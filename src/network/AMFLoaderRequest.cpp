@@ -1,21 +1,12 @@
 #include "network/AMFLoaderRequest.h"
 
+#include "utils/MathUtils.h"
+
 #include <QDateTime>
 #include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QTimer>
 
 #include <cmath>
-
-namespace {
-
-// A random number from min to max: random in [0, 1) times the span, rounded half up, plus min.
-double randRange(double min, double max)
-{
-    return std::floor(QRandomGenerator::global()->generateDouble() * (max - min) + 0.5) + min;
-}
-
-} // namespace
 
 AMFLoaderRequest::AMFLoaderRequest(const QString &method, const QVariantList &params, Callback callback)
     : m_callback(std::move(callback))
@@ -23,7 +14,7 @@ AMFLoaderRequest::AMFLoaderRequest(const QString &method, const QVariantList &pa
     , m_method(method)
     , m_params(params)
 {
-    m_requestID = makeRequestID(m_method, m_requestTime, m_params.size(), int(randRange(1000, 9999)));
+    m_requestID = makeRequestID(m_method, m_requestTime, m_params.size(), int(MathUtils::randRange(1000, 9999)));
 }
 
 AMFLoaderRequest::~AMFLoaderRequest() = default;

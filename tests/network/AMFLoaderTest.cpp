@@ -433,7 +433,7 @@ TEST_F(AMFLoaderTest, IdleCloserWaitsForPendingCalls)
 QSslConfiguration trustingTestCa()
 {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.addCaCertificates(QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/network/certs/test-ca.pem"));
+    config.addCaCertificates(QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/support/certs/test-ca.pem"));
     return config;
 }
 

@@ -21,6 +21,7 @@ int main(int argc, char **argv)
     // Never the user's real data: every test run gets its own storage.
     QTemporaryDir storage;
     AppConfig::instance().setStorageDir(storage.path());
-    AppConfig::instance().setAppDir(storage.path() + QStringLiteral("/appdir"));
+    // The application files the build packed: atlas, translations, fonts, sounds.
+    AppConfig::instance().setAppDir(QStringLiteral(MIRABIND_BUILD_APP_DIR));
     return RUN_ALL_TESTS();
 }

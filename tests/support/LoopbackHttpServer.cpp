@@ -11,7 +11,7 @@ namespace {
 
 QByteArray readFile(const QString &name)
 {
-    QFile file(QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/network/certs/") + name);
+    QFile file(QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/support/certs/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,0 +1,6 @@
+#include "objects/QRStore.h"
+
+QRStore::QRStore(QObject *parent)
+    : EventDispatcher(parent)
+{
+}
