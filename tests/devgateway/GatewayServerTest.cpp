@@ -125,6 +125,7 @@ TEST_F(GatewayServerTest, GarbageGetsAnAnswerAndTheServerKeepsServing)
         QByteArray("GET / HTTP/1.1"),
         QByteArray("\x00\x03\x00\x00\x00\x01\xff\xff", 8),           // a target length past the end
         QByteArray("\x00\x03\x7f\xff", 4),                            // thousands of headers announced
+        QByteArray("\x00\x03\x00\x01\x00\x01" "a" "\x00\xff\xff\xff\xf0", 12), // a header of four gigabytes
         QByteArray(1 << 20, '\x11'),                                  // a megabyte of switch markers
     };
     for (const QByteArray &input : inputs) {
