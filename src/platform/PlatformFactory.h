@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+class DeviceInfoService;
+class NativeDefaults;
+class PushService;
+class RatingPromptService;
+
+// Makes this platform's services. One definition per platform is built: desktop in
+// PlatformFactoryDesktop.cpp; the phones' bridges add their own file (see README.md).
+class PlatformFactory
+{
+public:
+    static std::unique_ptr<DeviceInfoService> createDeviceInfo();
+    static std::unique_ptr<NativeDefaults> createNativeDefaults();
+    static std::unique_ptr<PushService> createPush();
+    static std::unique_ptr<RatingPromptService> createRatingPrompt();
+};

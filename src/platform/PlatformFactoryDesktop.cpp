@@ -1,0 +1,27 @@
+#include "platform/PlatformFactory.h"
+
+#include "core/AppConfig.h"
+#include "platform/DesktopDeviceInfo.h"
+#include "platform/DesktopNativeDefaults.h"
+#include "platform/DesktopPushService.h"
+#include "platform/DesktopRatingPrompt.h"
+
+std::unique_ptr<DeviceInfoService> PlatformFactory::createDeviceInfo()
+{
+    return std::make_unique<DesktopDeviceInfo>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<NativeDefaults> PlatformFactory::createNativeDefaults()
+{
+    return std::make_unique<DesktopNativeDefaults>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<PushService> PlatformFactory::createPush()
+{
+    return std::make_unique<DesktopPushService>();
+}
+
+std::unique_ptr<RatingPromptService> PlatformFactory::createRatingPrompt()
+{
+    return std::make_unique<DesktopRatingPrompt>(AppConfig::instance().storageDir());
+}

@@ -1,0 +1,90 @@
+#include "platform/PlatformServices.h"
+
+#include "platform/DeviceInfoService.h"
+#include "platform/NativeDefaults.h"
+#include "platform/PlatformFactory.h"
+#include "platform/PushService.h"
+#include "platform/RatingPromptService.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct Services
+{
+    std::unique_ptr<DeviceInfoService> deviceInfo;
+    std::unique_ptr<NativeDefaults> nativeDefaults;
+    std::unique_ptr<PushService> push;
+    std::unique_ptr<RatingPromptService> ratingPrompt;
+    bool cleanupRegistered = false;
+};
+
+Services &services()
+{
+    static Services s;
+    // The QObject services must go before the application object does.
+    if (!s.cleanupRegistered && QCoreApplication::instance()) {
+        s.cleanupRegistered = true;
+        qAddPostRoutine(&PlatformServices::reset);
+    }
+    return s;
+}
+
+template<typename T, typename Make>
+T &get(std::unique_ptr<T> &slot, Make make)
+{
+    if (!slot)
+        slot = make();
+    return *slot;
+}
+
+} // namespace
+
+DeviceInfoService &PlatformServices::deviceInfo()
+{
+    return get(services().deviceInfo, &PlatformFactory::createDeviceInfo);
+}
+
+NativeDefaults &PlatformServices::nativeDefaults()
+{
+    return get(services().nativeDefaults, &PlatformFactory::createNativeDefaults);
+}
+
+PushService &PlatformServices::push()
+{
+    return get(services().push, &PlatformFactory::createPush);
+}
+
+RatingPromptService &PlatformServices::ratingPrompt()
+{
+    return get(services().ratingPrompt, &PlatformFactory::createRatingPrompt);
+}
+
+void PlatformServices::install(std::unique_ptr<DeviceInfoService> service)
+{
+    services().deviceInfo = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<NativeDefaults> service)
+{
+    services().nativeDefaults = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<PushService> service)
+{
+    services().push = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<RatingPromptService> service)
+{
+    services().ratingPrompt = std::move(service);
+}
+
+void PlatformServices::reset()
+{
+    Services &s = services();
+    s.deviceInfo.reset();
+    s.nativeDefaults.reset();
+    s.push.reset();
+    s.ratingPrompt.reset();
+}

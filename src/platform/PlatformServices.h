@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+class DeviceInfoService;
+class NativeDefaults;
+class PushService;
+class RatingPromptService;
+
+// The one place the app gets its platform services from. Each is made on first use by this
+// platform's factory, unless a test installed its own double first. User-interface thread only.
+// Everything is dropped when the application object goes away, or by reset().
+class PlatformServices
+{
+public:
+    static DeviceInfoService &deviceInfo();
+    static NativeDefaults &nativeDefaults();
+    static PushService &push();
+    static RatingPromptService &ratingPrompt();
+
+    // Replaces the service; references handed out before are no longer valid.
+    static void install(std::unique_ptr<DeviceInfoService> service);
+    static void install(std::unique_ptr<NativeDefaults> service);
+    static void install(std::unique_ptr<PushService> service);
+    static void install(std::unique_ptr<RatingPromptService> service);
+
+    // Drops every service; the next use makes the platform's own again.
+    static void reset();
+};

@@ -1,0 +1,6 @@
+#include "platform/PushService.h"
+
+PushService::PushService(QObject *parent)
+    : EventDispatcher(parent)
+{
+}
