@@ -3,6 +3,8 @@
 #include "DemoArtwork.h"
 #include "DevGateway.h"
 
+#include "network/amf/AmfReader.h"
+
 #include "TestSupport.h"
 
 #include <QFile>
@@ -132,6 +134,12 @@ TEST_F(GatewayServerTest, GarbageGetsAnAnswerAndTheServerKeepsServing)
         const Reply r = post(endpoint, input);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(r.error, QNetworkReply::NoError);
+        // A fault answer in the remoting format, with the reason among its errors.
+        const auto packet = AmfReader::readPacket(r.body);
+        ASSERT_TRUE(packet.ok()) << packet.error.toStdString();
+        ASSERT_EQ(packet.value.messages.size(), 1u);
+        EXPECT_EQ(packet.value.messages[0].targetUri, QStringLiteral("/1/onStatus"));
+        EXPECT_FALSE(packet.value.messages[0].body.value(u"errors").toList().empty());
     }
     EXPECT_EQ(get(gateway->baseUrl() + QStringLiteral("/images/sources/1.png")).status, 200);
 }
