@@ -141,7 +141,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     qCDebug(lcStartup, "remote client");
 
     amfLoader->addHeader(QStringLiteral("app"), appHeader(user->loggedIn(), user->sessionID()));
-    user->addEventListener(TeskUser::USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
+    user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
     qCDebug(lcStartup, "app header");
 
     m_events.dispatchEvent(ON_CREATED);

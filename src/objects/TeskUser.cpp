@@ -1,12 +1,201 @@
 #include "objects/TeskUser.h"
 
+#include "Mirabind.h"
+#include "platform/PlatformServices.h"
+#include "platform/SecureStore.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool truthy(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString:
+        return !v.toString().isEmpty();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        return d != 0 && !std::isnan(d);
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return v.toLongLong() != 0;
+    default:
+        return true;
+    }
+}
+
+// A row's number: missing gives not-a-number, null and "" give 0, text is read trimmed.
+double toNumber(const QVariant &v)
+{
+    if (!v.isValid())
+        return kNaN;
+    if (v.isNull())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::QString: {
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return 0;
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? d : kNaN;
+    }
+    default: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? d : kNaN;
+    }
+    }
+}
+
+bool looseEqualsOne(const QVariant &v)
+{
+    return toNumber(v) == 1.0 && v.isValid() && !v.isNull();
+}
+
+QString textOrNull(const QVariant &v)
+{
+    return truthy(v) ? v.toString() : QString();
+}
+
+QVariant nullable(const QString &text)
+{
+    return text.isNull() ? QVariant::fromValue(nullptr) : QVariant(text);
+}
+
+} // namespace
+
 TeskUser::TeskUser(QObject *parent)
     : EventDispatcher(parent)
+    , userid(kNaN)
+    , date_registered(kNaN)
 {
+    restore();
+}
+
+TeskUser::TeskUser(const QVariantMap &userData, QObject *parent)
+    : EventDispatcher(parent)
+    , userid(kNaN)
+    , date_registered(kNaN)
+{
+    setUserData(userData);
+}
+
+void TeskUser::restore()
+{
+    if (!Mirabind::instance)
+        return;
+    const QVariant stored = Mirabind::instance->getApplicationData(STORE_KEY);
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return;
+    QVariantMap record = stored.toMap();
+    SecureStore &secrets = PlatformServices::secureStore();
+    // An older build kept the session id in the record: move it to the secure store once,
+    // and take it out of the record only when the secure store has it.
+    const QString legacySession = record.value(QStringLiteral("sessionid")).toString();
+    if (record.contains(QStringLiteral("sessionid"))) {
+        if (legacySession.isEmpty() || secrets.setSecret(SESSION_SECRET_KEY, legacySession)) {
+            record.remove(QStringLiteral("sessionid"));
+            Mirabind::instance->setApplicationData(STORE_KEY, record);
+        }
+    }
+    QString session = secrets.secret(SESSION_SECRET_KEY);
+    if (session.isEmpty())
+        session = legacySession;
+    setUserData(record, session, false);
+}
+
+void TeskUser::setUserData(const QVariantMap &userData, const QString &sessionid, bool saveToDisk)
+{
+    userid = toNumber(userData.value(QStringLiteral("userid")));
+    username = userData.value(QStringLiteral("username")).toString();
+    email = userData.value(QStringLiteral("email")).toString();
+    if (const QVariant avatar = userData.value(QStringLiteral("avatar_url")); truthy(avatar))
+        avatar_url = avatar.toString();
+    const QVariant registerDate = userData.value(QStringLiteral("register_date"));
+    date_registered = toNumber(truthy(registerDate) ? registerDate : userData.value(QStringLiteral("date_registered")));
+    is_confirmed = looseEqualsOne(userData.value(QStringLiteral("is_confirmed")));
+    is_banned = looseEqualsOne(userData.value(QStringLiteral("is_banned")));
+    can_change_username = looseEqualsOne(userData.value(QStringLiteral("can_change_username")));
+    fbuid = textOrNull(userData.value(QStringLiteral("fbuid")));
+    appleid = textOrNull(userData.value(QStringLiteral("appleid")));
+
+    if (!sessionid.isEmpty())
+        setSessionID(sessionid);
+    else
+        dispatchEvent(EVENT_USER_DATA_UPDATED);
+    if (saveToDisk)
+        store();
+}
+
+void TeskUser::clearUserData(bool saveToDisk)
+{
+    userid = 0;
+    date_registered = 0;
+    setSessionID(QString(""));
+    avatar_url = QString("");
+    email = QString("");
+    username = QString("");
+    is_confirmed = false;
+    is_banned = false;
+    can_change_username = false;
+    dispatchEvent(EVENT_USER_DATA_UPDATED);
+    if (saveToDisk)
+        store();
+}
+
+void TeskUser::setAppleID(const QString &value)
+{
+    appleid = value;
+    store();
 }
 
 void TeskUser::setSessionID(const QString &sessionID)
 {
     m_sessionID = sessionID;
-    dispatchEvent(USER_DATA_UPDATED);
+    dispatchEvent(EVENT_USER_DATA_UPDATED);
+}
+
+bool TeskUser::loggedIn() const
+{
+    return !std::isnan(userid) && userid != 0 && !m_sessionID.isEmpty();
+}
+
+QVariantMap TeskUser::storedForm() const
+{
+    return {
+        {QStringLiteral("userid"), userid},
+        {QStringLiteral("username"), username},
+        {QStringLiteral("email"), email},
+        {QStringLiteral("fbuid"), nullable(fbuid)},
+        {QStringLiteral("appleid"), nullable(appleid)},
+        {QStringLiteral("avatar_url"), avatar_url},
+        {QStringLiteral("date_registered"), date_registered},
+        {QStringLiteral("is_confirmed"), is_confirmed},
+        {QStringLiteral("is_banned"), is_banned},
+        {QStringLiteral("can_change_username"), can_change_username},
+    };
+}
+
+void TeskUser::store()
+{
+    if (!Mirabind::instance)
+        return;
+    // The secret first: a record that names a user never points at a session that was not kept.
+    if (!PlatformServices::secureStore().setSecret(SESSION_SECRET_KEY, m_sessionID))
+        qWarning("TeskUser: the session could not be kept in the secure store");
+    Mirabind::instance->setApplicationData(STORE_KEY, storedForm());
 }

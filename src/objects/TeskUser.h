@@ -2,21 +2,53 @@
 
 #include "core/EventDispatcher.h"
 
-// The current user, signed in or not. This first form holds only what start-up needs: whether
-// someone is signed in, the session id, and the change notice.
+#include <QString>
+#include <QVariantMap>
+
+// The current user, signed in or not, for the whole run. The record is kept in the application
+// data under "user"; its session id is kept apart, in the platform's secure store.
 class TeskUser : public EventDispatcher
 {
     Q_OBJECT
 
 public:
-    static inline const QString USER_DATA_UPDATED = QStringLiteral("user_data_updated");
+    static inline const QString EVENT_USER_DATA_UPDATED = QStringLiteral("user_data_updated");
+    static inline const QString EVENT_AVATAR_UPDATED = QStringLiteral("user_avatar_updated");
+    static inline const QString STORE_KEY = QStringLiteral("user");
+    static inline const QString SESSION_SECRET_KEY = QStringLiteral("sessionid");
 
+    // Restores the stored record.
     explicit TeskUser(QObject *parent = nullptr);
+    // Starts from a user row (stored too).
+    explicit TeskUser(const QVariantMap &userData, QObject *parent = nullptr);
 
-    bool loggedIn() const { return !m_sessionID.isEmpty(); }
+    void setUserData(const QVariantMap &userData, const QString &sessionid = {}, bool saveToDisk = true);
+    void clearUserData(bool saveToDisk = true);
+    void setAppleID(const QString &value);
+
     QString sessionID() const { return m_sessionID; }
+    // Every assignment announces, also of the same id.
     void setSessionID(const QString &sessionID);
 
+    bool loggedIn() const;
+
+    // The stored form, without the session id.
+    QVariantMap storedForm() const;
+
+    double userid;
+    QString username;
+    QString email;
+    QString avatar_url;
+    double date_registered;
+    bool is_confirmed = false;
+    bool is_banned = false;
+    bool can_change_username = false;
+    QString fbuid;
+    QString appleid;
+
 private:
+    void restore();
+    void store();
+
     QString m_sessionID;
 };

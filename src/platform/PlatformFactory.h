@@ -6,6 +6,7 @@ class DeviceInfoService;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
+class SecureStore;
 
 // Makes this platform's services. One definition per platform is built: desktop in
 // PlatformFactoryDesktop.cpp; the phones' bridges add their own file (see README.md).
@@ -16,4 +17,5 @@ public:
     static std::unique_ptr<NativeDefaults> createNativeDefaults();
     static std::unique_ptr<PushService> createPush();
     static std::unique_ptr<RatingPromptService> createRatingPrompt();
+    static std::unique_ptr<SecureStore> createSecureStore();
 };

@@ -5,6 +5,7 @@
 #include "platform/DesktopNativeDefaults.h"
 #include "platform/DesktopPushService.h"
 #include "platform/DesktopRatingPrompt.h"
+#include "platform/DesktopSecureStore.h"
 
 std::unique_ptr<DeviceInfoService> PlatformFactory::createDeviceInfo()
 {
@@ -24,4 +25,9 @@ std::unique_ptr<PushService> PlatformFactory::createPush()
 std::unique_ptr<RatingPromptService> PlatformFactory::createRatingPrompt()
 {
     return std::make_unique<DesktopRatingPrompt>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<SecureStore> PlatformFactory::createSecureStore()
+{
+    return std::make_unique<DesktopSecureStore>(AppConfig::instance().storageDir());
 }

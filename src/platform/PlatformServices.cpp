@@ -5,6 +5,7 @@
 #include "platform/PlatformFactory.h"
 #include "platform/PushService.h"
 #include "platform/RatingPromptService.h"
+#include "platform/SecureStore.h"
 
 #include <QCoreApplication>
 
@@ -16,6 +17,7 @@ struct Services
     std::unique_ptr<NativeDefaults> nativeDefaults;
     std::unique_ptr<PushService> push;
     std::unique_ptr<RatingPromptService> ratingPrompt;
+    std::unique_ptr<SecureStore> secureStore;
     bool cleanupRegistered = false;
 };
 
@@ -60,6 +62,11 @@ RatingPromptService &PlatformServices::ratingPrompt()
     return get(services().ratingPrompt, &PlatformFactory::createRatingPrompt);
 }
 
+SecureStore &PlatformServices::secureStore()
+{
+    return get(services().secureStore, &PlatformFactory::createSecureStore);
+}
+
 void PlatformServices::install(std::unique_ptr<DeviceInfoService> service)
 {
     services().deviceInfo = std::move(service);
@@ -80,6 +87,11 @@ void PlatformServices::install(std::unique_ptr<RatingPromptService> service)
     services().ratingPrompt = std::move(service);
 }
 
+void PlatformServices::install(std::unique_ptr<SecureStore> service)
+{
+    services().secureStore = std::move(service);
+}
+
 void PlatformServices::reset()
 {
     Services &s = services();
@@ -87,4 +99,5 @@ void PlatformServices::reset()
     s.nativeDefaults.reset();
     s.push.reset();
     s.ratingPrompt.reset();
+    s.secureStore.reset();
 }

@@ -6,6 +6,7 @@ class DeviceInfoService;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
+class SecureStore;
 
 // The one place the app gets its platform services from. Each is made on first use by this
 // platform's factory, unless a test installed its own double first. User-interface thread only.
@@ -17,12 +18,14 @@ public:
     static NativeDefaults &nativeDefaults();
     static PushService &push();
     static RatingPromptService &ratingPrompt();
+    static SecureStore &secureStore();
 
     // Replaces the service; references handed out before are no longer valid.
     static void install(std::unique_ptr<DeviceInfoService> service);
     static void install(std::unique_ptr<NativeDefaults> service);
     static void install(std::unique_ptr<PushService> service);
     static void install(std::unique_ptr<RatingPromptService> service);
+    static void install(std::unique_ptr<SecureStore> service);
 
     // Drops every service; the next use makes the platform's own again.
     static void reset();
