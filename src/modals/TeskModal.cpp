@@ -8,6 +8,9 @@
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 
+#include <QMouseEvent>
+#include <QTouchEvent>
+
 #include <cmath>
 
 TeskModal::TeskModal(QQuickItem *parent)
@@ -17,6 +20,18 @@ TeskModal::TeskModal(QQuickItem *parent)
     application = Mirabind::instance;
     localizationRegistry.clear();
     connect(&m_calls, &RemoteCalls::callsInFlightChanged, this, &TeskModal::canCloseChanged);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setAcceptTouchEvents(true);
+}
+
+void TeskModal::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void TeskModal::touchEvent(QTouchEvent *event)
+{
+    event->accept();
 }
 
 TeskModal::~TeskModal()

@@ -87,6 +87,9 @@ signals:
 protected:
     // The build, at the first showing. Overrides call the base first, then add their content.
     virtual void initialize();
+    // Taps on the panel stay with the dialog, never reaching the backdrop below.
+    void mousePressEvent(QMouseEvent *event) override;
+    void touchEvent(QTouchEvent *event) override;
     virtual void onAddedToStage();
     virtual void onRemovedFromStage();
     virtual QString closeButtonTexture() const { return QStringLiteral("icon-close"); }

@@ -39,7 +39,7 @@ TeskAlert {
             horizontalAlignment: Text.AlignHCenter
             color: "#000000"
             font: TeskFont.font("PrimaryFont", 0.0272 * alert.shp)
-            height: alert.title === "" ? topPadding + bottomPadding : implicitHeight
+            height: (alert.title === "" ? 0 : contentHeight) + topPadding + bottomPadding
         }
 
         Text {

@@ -179,11 +179,11 @@ TeskMenuBar {
 
         function onSearchFocusRequested(focus) {
             if (focus) {
+                // The focus opens the soft keyboard.
                 txtSearch.forceActiveFocus()
-                Qt.inputMethod.show() // qmllint disable property
             } else {
+                // Losing the focus closes the soft keyboard.
                 txtSearch.focus = false
-                Qt.inputMethod.hide()
             }
         }
     }
