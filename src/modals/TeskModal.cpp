@@ -125,6 +125,8 @@ void TeskModal::leaveLayer()
 
 void TeskModal::addChild(QQuickItem *child)
 {
+    if (!child->parent())
+        child->setParent(this);
     child->setParentItem(_container ? static_cast<QQuickItem *>(_container.data()) : this);
 }
 

@@ -29,6 +29,8 @@ void TeskModalContainer::addChild(QQuickItem *child)
     }
     m_children.removeAll(child);
     m_children.append(child);
+    if (!child->parent())
+        child->setParent(this);
     child->setParentItem(this);
     connect(child, &QObject::destroyed, this, [this] {
         m_children.removeAll(nullptr);

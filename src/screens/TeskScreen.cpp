@@ -86,6 +86,8 @@ void TeskScreen::updatePolish()
 
 void TeskScreen::addChild(QQuickItem *child)
 {
+    if (!child->parent())
+        child->setParent(this);
     child->setParentItem(this);
 }
 

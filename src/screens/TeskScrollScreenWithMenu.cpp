@@ -38,6 +38,8 @@ void TeskScrollScreenWithMenu::addChild(QQuickItem *child)
         TeskScreenWithMenu::addChild(child);
         return;
     }
+    if (!child->parent())
+        child->setParent(column);
     child->setParentItem(column);
 }
 

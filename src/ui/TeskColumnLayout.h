@@ -27,7 +27,12 @@ public:
     bool centred() const { return m_centred; }
     void setCentred(bool centred);
 
-    void addItem(QQuickItem *item) { item->setParentItem(this); }
+    void addItem(QQuickItem *item)
+    {
+        if (!item->parent())
+            item->setParent(this);
+        item->setParentItem(this);
+    }
     // Lays the column out now instead of at the next frame.
     void layoutNow();
 

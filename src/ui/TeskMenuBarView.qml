@@ -109,6 +109,7 @@ TeskMenuBar {
             Rectangle {
                 id: searchField
 
+                anchors.verticalCenter: parent.verticalCenter
                 width: 0.75 * searchGroup.width
                 height: 0.7 * bar.barHeight
                 radius: Math.round(0.1 * height)

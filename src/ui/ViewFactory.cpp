@@ -30,8 +30,10 @@ QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngin
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    if (auto *item = qobject_cast<QQuickItem *>(object); item && parent)
+    if (auto *item = qobject_cast<QQuickItem *>(object); item && parent) {
         item->setParentItem(parent);
+        item->setParent(parent); // owned with what it is shown on
+    }
     component.completeCreate();
     return object;
 }

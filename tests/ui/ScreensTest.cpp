@@ -76,7 +76,7 @@ TEST_F(Screens, RegistryReReadsTextsButtonsAndInputsOnALanguageChange)
             TeskModalTextInput { id: input; prompt: "Search cards" }
         })");
     ASSERT_TRUE(views);
-    views->setParentItem(screen);
+    screen->addChild(views);
     auto *txt = views->property("txt").value<QObject *>();
     auto *btn = views->property("btn").value<QObject *>();
     auto *input = views->property("input").value<QObject *>();
