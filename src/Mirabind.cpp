@@ -418,9 +418,8 @@ bool Mirabind::loadingShown() const
 
 void Mirabind::signOutLocally()
 {
-    // The user record's full sign-out arrives with the record itself; until then the session goes.
     if (user)
-        user->setSessionID(QString());
+        user->clearUserData();
 }
 
 void Mirabind::showHome()

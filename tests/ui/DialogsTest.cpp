@@ -259,7 +259,7 @@ TEST_F(Dialogs, DialogCallbackRunsWithTheOverlayUpAndItsCheckLeavesLogoutAlone)
 {
     FlagDialog dialog(false, false);
     app->showModal(&dialog);
-    Mirabind::user->setSessionID("session");
+    Mirabind::user->setUserData({{"userid", 7}, {"username", "ash"}}, "session");
     app->setShowLoading(true);
     bool overlayDuringCallback = false;
     bool checked = false;

@@ -171,7 +171,7 @@ TEST_F(Screens, CheckAMFErrorsPerOutcome)
         {"data", AMFLoaderEvent::ON_DATA_LOADED, "", false, true, {}, false},
     };
     for (const auto &row : rows) {
-        Mirabind::user->setSessionID("session");
+        Mirabind::user->setUserData({{"userid", 7}, {"username", "ash"}}, "session");
         homes = 0;
         auto e = outcome(row.type, "id", "TeskUser.updateProfile");
         e->errorString = row.error;
