@@ -69,6 +69,8 @@ QVariant toVariant(simdjson::dom::element element, KeyCache &keys)
 JsonText::Parsed JsonText::parse(QByteArrayView utf8)
 {
     // One parser per thread: it keeps its buffers between calls.
+    if (utf8.isEmpty())
+        return {{}, QStringLiteral("empty text")};
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
     const auto error = parser.parse(utf8.data(), size_t(utf8.size()), true).get(root);
