@@ -216,7 +216,7 @@ TEST_F(CatalogueFilesTest, AResultSentAsTextIsStoredAsTextAndReadsBackIntoTheSam
     startFromSeriesFile({1});
     store->setWriteInterval(10);
     const QString text = QString::fromUtf8(JsonText::serialize(rows::setResult(1, 4, 1)));
-    gateway.on("Mirabind.fetchSets", [&](const GatewayCall &) { return ScriptedGateway::Reply{{{"sets", QVariantList{text}}}}; });
+    gateway.on("Mirabind.fetchSets", [&](const ScriptedCall &) { return ScriptedGateway::Reply{{{"sets", QVariantList{text}}}}; });
     set(1)->cards();
     ASSERT_TRUE(waitFor([&] { return writes.size() == 1; }));
     EXPECT_EQ(set(1)->cards().size(), 4);
@@ -284,8 +284,8 @@ TEST_F(CatalogueFilesTest, TheSecondStartLoadsFromTheFilesTheWriterWrote)
     store.reset();
     events.clear();
     gateway.calls.clear();
-    gateway.on("Mirabind.fetchSeries", [](const GatewayCall &) { return ScriptedGateway::Reply{{}, true, true}; });
-    gateway.on("Mirabind.fetchSets", [](const GatewayCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    gateway.on("Mirabind.fetchSets", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
     makeStore();
     store->initialize();
     ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); }));

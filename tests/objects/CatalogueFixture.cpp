@@ -88,10 +88,10 @@ ScriptedGateway::ScriptedGateway()
 
 ScriptedGateway::~ScriptedGateway() = default;
 
-QList<GatewayCall> ScriptedGateway::callsOf(const QString &method) const
+QList<ScriptedCall> ScriptedGateway::callsOf(const QString &method) const
 {
-    QList<GatewayCall> found;
-    for (const GatewayCall &call : calls) {
+    QList<ScriptedCall> found;
+    for (const ScriptedCall &call : calls) {
         if (call.method == method)
             found.append(call);
     }
@@ -111,7 +111,7 @@ void ScriptedGateway::answer(const LoopbackHttpServer::Request &request, const L
             id = header.value.value(u"id").toString();
     }
     const AmfMessage &message = read.value.messages[0];
-    GatewayCall call{message.targetUri, message.body.toVariant().toList()};
+    ScriptedCall call{message.targetUri, message.body.toVariant().toList()};
     calls.append(call);
     ++m_outstanding;
     maxOutstanding = std::max(maxOutstanding, m_outstanding);
@@ -211,14 +211,14 @@ void CatalogueFixture::writeSetFile(qint64 setID, const QVariant &result, qint64
 
 void CatalogueFixture::answerSeries(const QVariantList &series)
 {
-    gateway.on("Mirabind.fetchSeries", [series](const GatewayCall &) {
+    gateway.on("Mirabind.fetchSeries", [series](const ScriptedCall &) {
         return ScriptedGateway::Reply{{{"series", series}}};
     });
 }
 
 void CatalogueFixture::answerSets(std::function<QVariantMap(qint64)> resultFor)
 {
-    gateway.on("Mirabind.fetchSets", [resultFor](const GatewayCall &call) {
+    gateway.on("Mirabind.fetchSets", [resultFor](const ScriptedCall &call) {
         QVariantList results;
         for (const QVariant &id : call.arguments.value(0).toList())
             results.append(resultFor(id.toLongLong()));

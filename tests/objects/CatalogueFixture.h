@@ -27,7 +27,7 @@ QVariantMap series(qint64 id, int language, double dateLatest, const QList<qint6
 } // namespace rows
 
 // One call as the scripted gateway saw it.
-struct GatewayCall
+struct ScriptedCall
 {
     QString method;
     QVariantList arguments;
@@ -44,7 +44,7 @@ public:
         bool status = true;
         bool fail = false;
     };
-    using Script = std::function<Reply(const GatewayCall &)>;
+    using Script = std::function<Reply(const ScriptedCall &)>;
 
     ScriptedGateway();
     ~ScriptedGateway();
@@ -54,8 +54,8 @@ public:
     void hold() { m_holding = true; }
     void release();
 
-    QList<GatewayCall> calls;
-    QList<GatewayCall> callsOf(const QString &method) const;
+    QList<ScriptedCall> calls;
+    QList<ScriptedCall> callsOf(const QString &method) const;
     int outstanding() const { return m_outstanding; }
     int maxOutstanding = 0;
 

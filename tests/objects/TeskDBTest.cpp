@@ -40,7 +40,7 @@ protected:
     QList<qint64> sentIds() const
     {
         QList<qint64> ids;
-        for (const GatewayCall &call : gateway.callsOf("Mirabind.fetchSets")) {
+        for (const ScriptedCall &call : gateway.callsOf("Mirabind.fetchSets")) {
             for (const QVariant &id : call.arguments.value(0).toList())
                 ids << id.toLongLong();
         }
@@ -74,7 +74,7 @@ TEST_F(TeskDBTest, SeriesFromTheServerAreListedByLanguageNewestFirst)
 
 TEST_F(TeskDBTest, AFailingServerIsRetriedWithAGrowingPause)
 {
-    gateway.on("Mirabind.fetchSeries", [](const GatewayCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
     makeStore();
     store->setSeriesRetryDelays(10, 40);
     store->initialize();
@@ -90,7 +90,7 @@ TEST_F(TeskDBTest, AFailingServerIsRetriedWithAGrowingPause)
 
 TEST_F(TeskDBTest, AStatusFalseAnswerWithoutAListIsAFailure)
 {
-    gateway.on("Mirabind.fetchSeries", [](const GatewayCall &) { return ScriptedGateway::Reply{{}, false}; });
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, false}; });
     makeStore();
     store->setSeriesRetryDelays(60000, 60000);
     store->initialize();
@@ -111,9 +111,9 @@ TEST_F(TeskDBTest, SetsAreFetchedInBatchesOfTenOneAtATimeEachIdOnce)
         EXPECT_TRUE(store->isSetLoading(double(id)));
 
     ASSERT_TRUE(waitFor([&] { return eventsNamed("set_loaded").size() == 25; }));
-    const QList<GatewayCall> calls = gateway.callsOf("Mirabind.fetchSets");
+    const QList<ScriptedCall> calls = gateway.callsOf("Mirabind.fetchSets");
     QList<qsizetype> sizes;
-    for (const GatewayCall &call : calls)
+    for (const ScriptedCall &call : calls)
         sizes << call.arguments.value(0).toList().size();
     EXPECT_EQ(sizes, (QList<qsizetype>{10, 10, 5}));
     EXPECT_EQ(gateway.maxOutstanding, 1);
@@ -144,7 +144,7 @@ TEST_F(TeskDBTest, IdsAskedForWhileABatchIsOutWaitForItsAnswer)
     ASSERT_TRUE(waitFor([&] { return eventsNamed("set_loaded").size() == 14; }));
     EXPECT_EQ(gateway.maxOutstanding, 1);
     EXPECT_EQ(sentIds(), ids);
-    for (const GatewayCall &call : gateway.callsOf("Mirabind.fetchSets"))
+    for (const ScriptedCall &call : gateway.callsOf("Mirabind.fetchSets"))
         EXPECT_LE(call.arguments.value(0).toList().size(), TeskDB::SETS_PER_CALL);
 }
 
@@ -152,7 +152,7 @@ TEST_F(TeskDBTest, IdsAnAnswerDoesNotCoverAreReleased)
 {
     loadCatalogue({1, 2, 3});
     // Answers only the first id it is asked for, and a result for a set nobody knows.
-    gateway.on("Mirabind.fetchSets", [](const GatewayCall &call) {
+    gateway.on("Mirabind.fetchSets", [](const ScriptedCall &call) {
         const qint64 first = call.arguments.value(0).toList().value(0).toLongLong();
         return ScriptedGateway::Reply{{{"sets", QVariantList{rows::setResult(first, 1), rows::setResult(999, 1)}}}};
     });
@@ -172,7 +172,7 @@ TEST_F(TeskDBTest, IdsAnAnswerDoesNotCoverAreReleased)
 TEST_F(TeskDBTest, AFailedBatchWaitsForTheNextAsk)
 {
     loadCatalogue({1, 2, 3});
-    gateway.on("Mirabind.fetchSets", [](const GatewayCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    gateway.on("Mirabind.fetchSets", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
     setNamed(1)->cards();
     setNamed(2)->cards();
     ASSERT_TRUE(waitFor([&] { return events.contains("set_load_fail"); }));
@@ -184,7 +184,7 @@ TEST_F(TeskDBTest, AFailedBatchWaitsForTheNextAsk)
     answerSets([](qint64 id) { return rows::setResult(id, 1); });
     setNamed(3)->cards();
     ASSERT_TRUE(waitFor([&] { return eventsNamed("set_loaded").size() == 3; }));
-    const QList<GatewayCall> calls = gateway.callsOf("Mirabind.fetchSets");
+    const QList<ScriptedCall> calls = gateway.callsOf("Mirabind.fetchSets");
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].arguments.value(0).toList(), (QVariantList{1, 2, 3}));
 }
@@ -192,7 +192,7 @@ TEST_F(TeskDBTest, AFailedBatchWaitsForTheNextAsk)
 TEST_F(TeskDBTest, ASingleSetAnswerAndItsBuiltCards)
 {
     loadCatalogue({1});
-    gateway.on("Mirabind.fetchSets", [](const GatewayCall &) {
+    gateway.on("Mirabind.fetchSets", [](const ScriptedCall &) {
         QVariantMap result = rows::setResult(1, 2, 1);
         QVariantList variants = result["variants"].toList();
         variants.append(rows::variant(1599, 424242)); // its parent is not known
@@ -218,7 +218,7 @@ TEST_F(TeskDBTest, ARefetchUpdatesTheCardsHeldByViewsInPlace)
 {
     loadCatalogue({1});
     int round = 0;
-    gateway.on("Mirabind.fetchSets", [&round](const GatewayCall &) {
+    gateway.on("Mirabind.fetchSets", [&round](const ScriptedCall &) {
         ++round;
         QVariantMap result = rows::setResult(1, 2, 1);
         QVariantList cards = result["cards"].toList();
@@ -331,7 +331,7 @@ TEST_F(TeskDBTest, PricesAreFetchedOnceUntilKnown)
         card->addEventListener(type, &context, [&](const Event &e) { heard << e.type; });
 
     QVariantList answerPrices{QVariantMap{{"id", 3}, {"price", 1.5}, {"is_yen", false}, {"is_euro", true}}};
-    gateway.on("Mirabind.fetchPrices", [&](const GatewayCall &call) {
+    gateway.on("Mirabind.fetchPrices", [&](const ScriptedCall &call) {
         return ScriptedGateway::Reply{{{"cardid", call.arguments.value(0)}, {"prices", answerPrices}}};
     });
     EXPECT_FALSE(card->prices().has_value());
@@ -361,7 +361,7 @@ TEST_F(TeskDBTest, AFailedPriceFetchIsRetriedAtTheNextReadOnlyForItsCard)
     ASSERT_TRUE(waitFor([&] { return events.contains("set_loaded:1"); }));
     TeskCard *failing = store->fetchCard(1001);
     TeskCard *waiting = store->fetchCard(1002);
-    gateway.on("Mirabind.fetchPrices", [](const GatewayCall &call) {
+    gateway.on("Mirabind.fetchPrices", [](const ScriptedCall &call) {
         return ScriptedGateway::Reply{{}, true, call.arguments.value(0).toLongLong() == 1001};
     });
     QStringList heard;
