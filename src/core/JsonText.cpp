@@ -7,7 +7,9 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -64,7 +66,102 @@ QVariant toVariant(simdjson::dom::element element, KeyCache &keys)
     return {};
 }
 
+static_assert(sizeof(simdjson::dom::element) <= 16 && alignof(simdjson::dom::element) <= 8
+                  && std::is_trivially_copyable_v<simdjson::dom::element>,
+              "the view keeps the element handle in place");
+
+simdjson::dom::element elementOf(const unsigned char *storage)
+{
+    simdjson::dom::element element;
+    std::memcpy(static_cast<void *>(&element), storage, sizeof(element));
+    return element;
+}
+
 } // namespace
+
+struct JsonText::Document::Parser
+{
+    simdjson::dom::parser parser;
+};
+
+JsonText::Document::Document(QByteArrayView utf8)
+    : m_parser(std::make_unique<Parser>())
+{
+    if (utf8.isEmpty()) {
+        m_error = QStringLiteral("empty text");
+        return;
+    }
+    simdjson::dom::element root;
+    const auto error = m_parser->parser.parse(utf8.data(), size_t(utf8.size()), true).get(root);
+    if (error) {
+        m_error = QString::fromLatin1(simdjson::error_message(error));
+        return;
+    }
+    m_root = View::from(&root);
+}
+
+JsonText::Document::~Document() = default;
+
+JsonText::View JsonText::View::from(const void *handle)
+{
+    const auto &element = *static_cast<const simdjson::dom::element *>(handle);
+    using simdjson::dom::element_type;
+    View view;
+    switch (element.type()) {
+    case element_type::OBJECT:
+        view.m_type = Type::Object;
+        break;
+    case element_type::ARRAY:
+        view.m_type = Type::Array;
+        break;
+    case element_type::STRING:
+        view.m_type = Type::String;
+        break;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        view.m_type = Type::Number;
+        break;
+    case element_type::BOOL:
+        view.m_type = Type::Bool;
+        break;
+    case element_type::NULL_VALUE:
+        view.m_type = Type::Null;
+        break;
+    }
+    std::memcpy(view.m_element, static_cast<const void *>(&element), sizeof(element));
+    return view;
+}
+
+JsonText::View JsonText::View::member(QLatin1StringView key) const
+{
+    if (m_type != Type::Object)
+        return {};
+    simdjson::dom::element value;
+    if (simdjson::dom::object(elementOf(m_element)).at_key(std::string_view(key.data(), size_t(key.size()))).get(value))
+        return {};
+    return from(&value);
+}
+
+QList<JsonText::View> JsonText::View::items() const
+{
+    QList<View> list;
+    if (m_type != Type::Array)
+        return list;
+    const simdjson::dom::array array(elementOf(m_element));
+    list.reserve(qsizetype(array.size()));
+    for (const auto item : array)
+        list.append(from(&item));
+    return list;
+}
+
+QVariant JsonText::View::toVariant() const
+{
+    if (m_type == Type::Missing)
+        return {};
+    KeyCache keys;
+    return ::toVariant(elementOf(m_element), keys);
+}
 
 JsonText::Parsed JsonText::parse(QByteArrayView utf8)
 {

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-QString remoteImage(const QVariantMap &data, bool hasImage, const QString &key)
+QString remoteImage(const Row &data, bool hasImage, QLatin1StringView key)
 {
     return hasImage ? Loose::toText(data.value(key)) : QString();
 }
@@ -21,23 +21,28 @@ bool TeskCard::isSecretRarity(double rarity)
 }
 
 TeskCard::TeskCard(const QVariantMap &data, QObject *parent)
+    : TeskCard(Row(data), parent)
+{
+}
+
+TeskCard::TeskCard(const Row &data, QObject *parent)
     : EventDispatcher(parent)
 {
     setData(data);
 }
 
-void TeskCard::setData(const QVariantMap &data)
+void TeskCard::setData(const Row &data)
 {
-    id = Loose::toNumber(data.value(QStringLiteral("id")));
-    name = Loose::toText(data.value(QStringLiteral("name")));
-    card_number_prefix = Loose::toText(data.value(QStringLiteral("card_number_prefix")));
-    card_number = Loose::toText(data.value(QStringLiteral("card_number")));
-    rarity = Loose::toNumber(data.value(QStringLiteral("rarity")));
-    description = Loose::toText(data.value(QStringLiteral("description")));
-    const bool hasImage = Loose::truthy(data.value(QStringLiteral("has_image")));
-    const QString thumb = remoteImage(data, hasImage, QStringLiteral("thumb"));
-    const QString image = remoteImage(data, hasImage, QStringLiteral("image"));
-    const QString imageLarge = remoteImage(data, hasImage, QStringLiteral("image_full"));
+    id = Loose::toNumber(data.value(QLatin1StringView("id")));
+    name = Loose::toText(data.value(QLatin1StringView("name")));
+    card_number_prefix = Loose::toText(data.value(QLatin1StringView("card_number_prefix")));
+    card_number = Loose::toText(data.value(QLatin1StringView("card_number")));
+    rarity = Loose::toNumber(data.value(QLatin1StringView("rarity")));
+    description = Loose::toText(data.value(QLatin1StringView("description")));
+    const bool hasImage = Loose::truthy(data.value(QLatin1StringView("has_image")));
+    const QString thumb = remoteImage(data, hasImage, QLatin1StringView("thumb"));
+    const QString image = remoteImage(data, hasImage, QLatin1StringView("image"));
+    const QString imageLarge = remoteImage(data, hasImage, QLatin1StringView("image_full"));
     // A remembered file belongs to the address it was found for.
     if (thumb != thumb_url)
         m_thumbLocal.forget();

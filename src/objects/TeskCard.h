@@ -3,6 +3,7 @@
 #include "core/EventDispatcher.h"
 #include "objects/CardPrice.h"
 #include "objects/ImageCachePath.h"
+#include "objects/Row.h"
 
 #include <QList>
 #include <QPointer>
@@ -30,10 +31,11 @@ public:
     static inline const QString THUMB_QUERY = QStringLiteral("?width=150");
 
     explicit TeskCard(const QVariantMap &data, QObject *parent = nullptr);
+    explicit TeskCard(const Row &data, QObject *parent = nullptr);
 
     // Takes the fields of a newer row of the same card; the owned flag, set, prices and
     // variants stay (the store keeps one object per card id for the whole run).
-    void setData(const QVariantMap &data);
+    void setData(const Row &data);
 
     double id;
     QString name;

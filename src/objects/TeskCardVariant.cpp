@@ -1,6 +1,11 @@
 #include "objects/TeskCardVariant.h"
 
 TeskCardVariant::TeskCardVariant(TeskCard *parentCard, const QVariantMap &data, QObject *parent)
+    : TeskCardVariant(parentCard, Row(data), parent)
+{
+}
+
+TeskCardVariant::TeskCardVariant(TeskCard *parentCard, const Row &data, QObject *parent)
     : TeskCard(data, parent)
     , m_parentCard(parentCard)
 {

@@ -10,6 +10,7 @@ class TeskCardVariant : public TeskCard
 
 public:
     TeskCardVariant(TeskCard *parentCard, const QVariantMap &data, QObject *parent = nullptr);
+    TeskCardVariant(TeskCard *parentCard, const Row &data, QObject *parent = nullptr);
 
     TeskCard *parentCard() const { return m_parentCard; }
 

@@ -6,6 +6,7 @@
 #include "network/AMFLoader.h"
 #include "objects/ImageCachePath.h"
 #include "objects/Loose.h"
+#include "objects/Row.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskCollection.h"
@@ -263,21 +264,31 @@ TeskCard *TeskDB::fetchCard(double cardID) const
 
 bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
 {
-    QVariant result = arrived;
-    if (result.metaType().id() == QMetaType::QString) {
-        const JsonText::Parsed parsed = JsonText::parse(result.toString().toUtf8());
-        if (!parsed.ok())
-            return false;
-        result = parsed.value;
-    }
-    if (result.metaType().id() != QMetaType::QVariantMap)
+    if (arrived.metaType().id() == QMetaType::QString)
+        return applySetText(arrived.toString().toUtf8(), record);
+    return applySetRows(Row(arrived), record);
+}
+
+bool TeskDB::applySetText(QByteArrayView text, TeskSet **record, int depth)
+{
+    const JsonText::Document document(text);
+    if (!document.ok())
         return false;
-    const QVariantMap map = result.toMap();
-    const QVariant setRow = map.value(QStringLiteral("set"));
-    if (setRow.metaType().id() != QMetaType::QVariantMap)
+    // A result that arrived as JSON text is stored as a JSON string holding that text.
+    if (document.root().isString())
+        return depth == 0 && applySetText(document.root().toVariant().toString().toUtf8(), record, depth + 1);
+    return applySetRows(Row(document.root()), record);
+}
+
+bool TeskDB::applySetRows(const Row &result, TeskSet **record)
+{
+    if (!result.isObject())
+        return false;
+    const Row setRow = result.object(QLatin1StringView("set"));
+    if (!setRow.isObject())
         return false;
     qint64 key = 0;
-    if (!Loose::idKey(Loose::toNumber(setRow.toMap().value(QStringLiteral("setid"))), &key))
+    if (!Loose::idKey(Loose::toNumber(setRow.value(QLatin1StringView("setid"))), &key))
         return false;
     TeskSet *set = m_sets.value(key);
     if (!set)
@@ -285,14 +296,14 @@ bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
 
     set->setData(setRow.toMap());
 
-    const QVariantList cardRows = map.value(QStringLiteral("cards")).toList();
-    const QVariantList variantRows = map.value(QStringLiteral("variants")).toList();
+    const QList<Row> cardRows = result.list(QLatin1StringView("cards"));
+    const QList<Row> variantRows = result.list(QLatin1StringView("variants"));
     QList<TeskCard *> cards;
     cards.reserve(cardRows.size());
     // Owned flags set while building come from the collection store, so they don't go back to it.
     m_buildingCards = true;
-    for (const QVariant &row : cardRows) {
-        TeskCard *card = obtainCard(row.toMap(), nullptr);
+    for (const Row &row : cardRows) {
+        TeskCard *card = obtainCard(row, nullptr);
         card->clearVariants();
         card->setSet(set);
         card->setInCollection(m_collection->hasCard(card->id));
@@ -300,9 +311,8 @@ bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
             m_cards.insert(key, card);
         cards.append(card);
     }
-    for (const QVariant &value : variantRows) {
-        const QVariantMap row = value.toMap();
-        TeskCard *parentCard = fetchCard(Loose::toNumber(row.value(QStringLiteral("parent_card"))));
+    for (const Row &row : variantRows) {
+        TeskCard *parentCard = fetchCard(Loose::toNumber(row.value(QLatin1StringView("parent_card"))));
         if (!parentCard)
             continue;
         TeskCard *variant = obtainCard(row, parentCard);
@@ -321,10 +331,10 @@ bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
     return true;
 }
 
-TeskCard *TeskDB::obtainCard(const QVariantMap &row, TeskCard *parentCard)
+TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
 {
     qint64 key = 0;
-    const bool hasKey = Loose::idKey(Loose::toNumber(row.value(QStringLiteral("id"))), &key);
+    const bool hasKey = Loose::idKey(Loose::toNumber(row.value(QLatin1StringView("id"))), &key);
     if (hasKey) {
         const auto found = m_cardPool.find(key);
         if (found != m_cardPool.end()) {
@@ -459,9 +469,8 @@ QList<TeskCard *> TeskDB::fetchCardsForSet(double setID)
         askForSet(key);
     bool opened = false;
     const QByteArray text = readWholeFile(path, &opened);
-    const JsonText::Parsed parsed = JsonText::parse(text);
     TeskSet *set = nullptr;
-    if (!opened || !parsed.ok() || !applySetResult(parsed.value, &set)) {
+    if (!opened || !applySetText(text, &set)) {
         askForSet(key);
         return {};
     }
@@ -503,9 +512,8 @@ void TeskDB::finishRead(const ReadEntry &entry)
     bool opened = false;
     const QByteArray text = readWholeFile(storagePath(setFileName(entry.setID)), &opened);
     m_reading = false;
-    const JsonText::Parsed parsed = opened ? JsonText::parse(text) : JsonText::Parsed{{}, QStringLiteral("unreadable")};
     TeskSet *set = nullptr;
-    if (!parsed.ok() || !applySetResult(parsed.value, &set))
+    if (!opened || !applySetText(text, &set))
         askForSet(entry.setID);
     else if (entry.callback)
         entry.callback();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Row;
 class TeskCard;
 class TeskCollection;
 class TeskSeries;
@@ -114,8 +115,11 @@ private:
     QVariantList applySeriesList(QVariantList rows);
     void putRecord(qint64 key, TeskSet *record);
 
+    // A result as it arrived (an object, or its JSON text), or the text of a set file.
     bool applySetResult(const QVariant &arrived, TeskSet **record);
-    TeskCard *obtainCard(const QVariantMap &row, TeskCard *parentCard);
+    bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
+    bool applySetRows(const Row &result, TeskSet **record);
+    TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
     void adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey);
     void onCardOwnedChanged(TeskCard *card);
 
