@@ -45,15 +45,24 @@ uint32_t TeskSeries::accentColorOf(const QVariant &value)
 
 void TeskSeries::setData(const QVariantMap &data)
 {
+    const bool firstRow = !m_built;
+    m_built = true;
     TeskSet::setData(data);
-    accent_color = accentColorOf(data.value(QStringLiteral("accent_color")));
-    language = Loose::toNumber(data.value(QStringLiteral("language")));
+    // A plain set row for the series' id (a full load fetches series ids as sets) carries no
+    // colour or language; the series keeps its own instead of turning Japanese and colourless.
+    if (firstRow || data.contains(QStringLiteral("accent_color")))
+        accent_color = accentColorOf(data.value(QStringLiteral("accent_color")));
+    if (firstRow || data.contains(QStringLiteral("language")))
+        language = Loose::toNumber(data.value(QStringLiteral("language")));
     date_end = date_released;
 
     const bool hasSets = data.contains(QStringLiteral("sets"));
     const bool hasCollections = data.contains(QStringLiteral("collections"));
-    if (!hasSets && !hasCollections)
+    if (!hasSets && !hasCollections) {
+        for (const TeskSet *set : std::as_const(m_sets))
+            date_end = std::max(date_end, set->date_released);
         return;
+    }
 
     for (TeskSet *set : std::as_const(m_sets))
         set->removeEventListener(COLLECTION_UPDATED, this);

@@ -41,4 +41,5 @@ private:
     QList<TeskSet *> m_sets;
     QList<TeskSetCollection *> m_collections;
     std::optional<double> m_percentage;
+    bool m_built = false;
 };

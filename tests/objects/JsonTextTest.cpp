@@ -51,3 +51,24 @@ TEST(JsonText, WritesObjectsListsAndNumbersCompactly)
     EXPECT_EQ(JsonText::serialize(value), R"({"d":0.5,"l":[1,"a"],"n":12,"nan":null})");
     EXPECT_EQ(JsonText::serialize(QVariantList{}), "[]");
 }
+
+TEST(JsonText, ViewsReadMembersInPlace)
+{
+    const JsonText::Document document(R"({"set":{"setid":5},"cards":[{"id":1},{"id":"2"}],"n":null})");
+    ASSERT_TRUE(document.ok());
+    const JsonText::View root = document.root();
+    EXPECT_TRUE(root.isObject());
+    EXPECT_EQ(root.member(QLatin1StringView("set")).member(QLatin1StringView("setid")).toVariant().toLongLong(), 5);
+    const QList<JsonText::View> cards = root.member(QLatin1StringView("cards")).items();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[1].member(QLatin1StringView("id")).toVariant(), QVariant(QString("2")));
+    EXPECT_EQ(root.member(QLatin1StringView("n")).type(), JsonText::View::Type::Null);
+    EXPECT_EQ(root.member(QLatin1StringView("gone")).type(), JsonText::View::Type::Missing);
+    EXPECT_FALSE(root.member(QLatin1StringView("gone")).toVariant().isValid());
+    EXPECT_TRUE(root.member(QLatin1StringView("set")).items().isEmpty());
+    EXPECT_EQ(root.toVariant().toMap().value("cards").toList().size(), 2);
+
+    const JsonText::Document broken("{\"a\":");
+    EXPECT_FALSE(broken.ok());
+    EXPECT_EQ(broken.root().type(), JsonText::View::Type::Missing);
+}

@@ -221,3 +221,23 @@ TEST(TeskCardOwned, OnlyAChangeIsAnnounced)
     EXPECT_EQ(announced, 1);
     EXPECT_TRUE(card.in_collection());
 }
+
+TEST_F(TeskCardTest, TheApplicationsClearCacheNoticeMakesRecordsLookAgain)
+{
+    Mirabind app; // its catalogue store passes the notice on to every record
+    TeskCard card(cardRow());
+    TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}});
+    cache("https://img.example/cards/12.png");
+    QDir().mkpath(Mirabind::LOGO_CACHE_DIR());
+    QFile logo(QDir(Mirabind::LOGO_CACHE_DIR()).filePath("logo.png"));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+    ASSERT_NE(card.image_url_local(), "https://img.example/cards/12.png");
+    ASSERT_NE(set.logo_url_local(), "https://img.example/sets/3/logo.png");
+    QFile::remove(cached("https://img.example/cards/12.png"));
+    logo.remove();
+
+    app.events()->dispatchEvent(Mirabind::CLEAR_CACHE);
+    EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
+    EXPECT_EQ(set.logo_url_local(), "https://img.example/sets/3/logo.png");
+}

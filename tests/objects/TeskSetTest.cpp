@@ -213,10 +213,14 @@ TEST_F(TeskSetTest, SeriesBuildsItsSetsNewestFirstWithItsColourAndLanguage)
     ASSERT_EQ(series.collections().size(), 1);
     EXPECT_EQ(series.collections()[0]->language, 2);
 
-    // A row without sets and collections keeps the sets.
-    series.setData({{"setid", 100}, {"name", "Renamed"}});
+    // A plain set row (what a full load gets back for a series id) keeps the sets, the colour,
+    // the language and the latest release.
+    series.setData({{"setid", 100}, {"name", "Renamed"}, {"date_released", 10}});
     EXPECT_EQ(series.sets().size(), 4);
     EXPECT_EQ(series.name, "Renamed");
+    EXPECT_EQ(series.accent_color, 46591u);
+    EXPECT_EQ(series.language, 2);
+    EXPECT_EQ(series.date_end, 40);
 }
 
 TEST_F(TeskSetTest, SeriesMeanIsKeptAndRecomputedOnASetChange)
