@@ -43,6 +43,7 @@ QRStore::QRStore(QObject *parent)
     , m_path(QDir(AppConfig::instance().storageDir()).filePath(FILE_NAME))
 {
     m_saveTimer.setSingleShot(true);
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
     m_saveTimer.setInterval(SAVE_DELAY_MS);
     connect(&m_saveTimer, &QTimer::timeout, this, &QRStore::save);
     load();
