@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the app: installs what is missing, builds, starts a phone-sized window.
-# Its data lives in .run/ under the checkout, never in the user's real app storage.
+# Runs the app: installs what is missing, builds, starts the development gateway and a
+# phone-sized window talking to it. All data lives in .run/ under the checkout (git ignores it),
+# never in the user's real app storage. Give --gateway URL to talk to another gateway instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,10 +11,46 @@ cmake --build --preset app
 
 storage="$PWD/.run/storage"
 mkdir -p "$storage"
-app=(./build/app/bin/mirabind --storage "$storage" "$@")
+app=(./build/app/bin/mirabind --storage "$storage")
+
+own_gateway=1
+for arg in "$@"; do
+  case "$arg" in --gateway|--gateway=*) own_gateway=0 ;; esac
+done
+
+gateway_pid=""
+stop_gateway() {
+  if [ -n "$gateway_pid" ]; then
+    kill "$gateway_pid" 2>/dev/null || true
+    wait "$gateway_pid" 2>/dev/null || true
+  fi
+}
+trap stop_gateway EXIT
+trap "exit 130" INT TERM
+
+if [ "$own_gateway" -eq 1 ]; then
+  mkdir -p .run/gateway
+  address_file=.run/gateway/address
+  rm -f "$address_file"
+  # Port 0: the gateway picks a free port and prints its address as its first line.
+  ./build/app/bin/mirabind_devgateway --data "$PWD/.run/gateway" --port "${MIRABIND_GATEWAY_PORT:-0}" \
+    >"$address_file" 2> >(tee -a .run/gateway/gateway.log >&2) &
+  gateway_pid=$!
+  for _ in $(seq 600); do
+    [ -s "$address_file" ] && break
+    kill -0 "$gateway_pid" 2>/dev/null || { echo "run.sh: the development gateway did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  address=$(head -n 1 "$address_file")
+  [ -n "$address" ] || { echo "run.sh: the development gateway gave no address" >&2; exit 1; }
+  echo "run.sh: development gateway on $address (log: .run/gateway/gateway.log; one-time login codes appear there)"
+  app+=(--gateway "$address")
+fi
+app+=("$@")
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run.sh: no display found: running under Xvfb (a virtual screen nobody sees)"
-  exec xvfb-run -a -s "-screen 0 1080x1920x24" "${app[@]}"
+  xvfb-run -a -s "-screen 0 1080x1920x24" "${app[@]}"
+else
+  "${app[@]}"
 fi
-exec "${app[@]}"

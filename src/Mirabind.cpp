@@ -17,12 +17,17 @@
 #include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
 #include "workers/TeskWorker.h"
+#include "modals/TeskModal.h"
+#include "modals/TeskModalContainer.h"
+#include "ui/TeskAlert.h"
+#include "ui/ViewFactory.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQuickWindow>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
 
@@ -259,6 +264,13 @@ void Mirabind::initializeTheme()
     QQuickWindow::setTextRenderType(QQuickWindow::QtTextRendering);
     LocaleLang::addTranslations(assets->json(QStringLiteral("translations")));
     LocaleLang::setLanguage(pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage()));
+
+    popUpContainer = new TeskModalContainer(this);
+    popUpContainer->setZ(Z_POPUP_LAYER);
+    popUpContainer->setOverlayFactory([] { return createView<QQuickItem>(QStringLiteral("Scrim")); });
+    connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
+    connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
+    fitOverlays();
     qCDebug(lcStartup, "theme");
 }
 
@@ -299,7 +311,121 @@ void Mirabind::onKeyPress(QKeyEvent *event)
     event->ignore();
 }
 
-void Mirabind::onBackPressed() {}
+void Mirabind::onBackPressed()
+{
+    // A dialog on top is asked to close; any other pop-up (an alert) keeps the key for itself.
+    if (popUpContainer && popUpContainer->hasPopUp()) {
+        popUpContainer->attemptPop();
+        return;
+    }
+    if (popUpContainer && popUpContainer->count() > 0)
+        return;
+}
+
+void Mirabind::fitOverlays()
+{
+    const QSizeF stage(width() > 0 ? width() : stageWidth, height() > 0 ? height() : stageHeight);
+    if (popUpContainer)
+        popUpContainer->setSize(stage);
+    if (loadingOverlay)
+        loadingOverlay->setSize(stage);
+}
+
+void Mirabind::raisePopUpLayer()
+{
+    if (!popUpContainer)
+        return;
+    popUpContainer->setZ(Z_LOADING_OVERLAY);
+    if (loadingOverlay)
+        loadingOverlay->setZ(Z_POPUP_LAYER);
+}
+
+TeskAlert *Mirabind::showAlert(const QString &message, const QStringList &buttons, AlertCallback callBack)
+{
+    return showAlertWithTitle(QString(), message, buttons, std::move(callBack));
+}
+
+TeskAlert *Mirabind::showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
+                                        AlertCallback callBack)
+{
+    raisePopUpLayer();
+    QVariantList items;
+    for (const QString &label : buttons)
+        items << QVariantMap{{QStringLiteral("label"), label}};
+    TeskAlert *alert = TeskAlert::show(message, title, items);
+    if (alert && callBack) {
+        alert->events()->addEventListener(TeskAlert::CLOSE, this, [callBack](const Event &e) {
+            const QVariantMap item = e.data.toMap();
+            if (item.contains(QStringLiteral("label")))
+                callBack(item.value(QStringLiteral("label")).toString());
+        });
+    }
+    return alert;
+}
+
+QQuickItem *Mirabind::showToast(const QString &message, const QStringList &, std::function<void()> callBack)
+{
+    raisePopUpLayer();
+    if (!popUpContainer)
+        return nullptr;
+    auto *toast = createView<QQuickItem>(QStringLiteral("Toast"), nullptr, qmlEngine(this));
+    if (!toast)
+        return nullptr;
+    toast->setProperty("message", message);
+    toast->setSize(popUpContainer->size());
+    popUpContainer->addPopUp(toast, false, false);
+    const QPointer<QQuickItem> shown(toast);
+    QTimer::singleShot(2500, this, [this, shown, callBack] {
+        if (shown && popUpContainer)
+            popUpContainer->removePopUp(shown, true);
+        if (callBack)
+            callBack();
+    });
+    return toast;
+}
+
+void Mirabind::showModal(TeskModal *modal)
+{
+    if (!modal || !popUpContainer)
+        return;
+    raisePopUpLayer();
+    popUpContainer->addPopUp(modal, true, true);
+}
+
+void Mirabind::setShowLoading(bool show)
+{
+    if (!show) {
+        if (loadingOverlay)
+            loadingOverlay->setVisible(false);
+        return;
+    }
+    if (!loadingOverlay) {
+        loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), this, qmlEngine(this));
+        if (!loadingOverlay)
+            return;
+        fitOverlays();
+    }
+    loadingOverlay->setVisible(true);
+    loadingOverlay->setZ(Z_LOADING_OVERLAY);
+    if (popUpContainer)
+        popUpContainer->setZ(Z_POPUP_LAYER);
+}
+
+bool Mirabind::loadingShown() const
+{
+    return loadingOverlay && loadingOverlay->isVisible();
+}
+
+void Mirabind::signOutLocally()
+{
+    if (user)
+        user->clearUserData();
+}
+
+void Mirabind::showHome()
+{
+    emit homeRequested();
+}
 
 void Mirabind::onAMFData(const Event &) {}
 
@@ -310,3 +436,8 @@ void Mirabind::onAMFTimeout(const Event &) {}
 void Mirabind::onPushRegistrationChanged() {}
 
 void Mirabind::onPushTokenReceived(const QString &) {}
+
+TeskModalContainer *Mirabind::popUpLayer() const
+{
+    return popUpContainer.data();
+}

@@ -8,10 +8,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 class AMFLoader;
 class LocaleLang;
+class TeskAlert;
+class TeskModal;
+class TeskModalContainer;
 class QRStore;
 class TeskDB;
 class TeskUser;
@@ -70,12 +74,31 @@ public:
     // The "app" call header for the current user.
     static QVariantMap appHeader(bool withSession, const QString &sessionID);
 
+    // Overlays above the screens: alerts, toasts and dialogs live in the pop-up layer, the
+    // loading overlay above it. The layer is raised above the overlay before each pop-up.
+    using AlertCallback = std::function<void(const QString &label)>;
+    TeskAlert *showAlert(const QString &message, const QStringList &buttons = {}, AlertCallback callBack = {});
+    TeskAlert *showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons = {},
+                                  AlertCallback callBack = {});
+    QQuickItem *showToast(const QString &message, const QStringList &buttons = {}, std::function<void()> callBack = {});
+    void showModal(TeskModal *modal);
+    // Not counted: one false takes the overlay down after any number of trues.
+    void setShowLoading(bool show);
+    bool loadingShown() const;
+    TeskModalContainer *popUpLayer() const;
+    QQuickItem *loadingOverlayItem() const { return loadingOverlay; }
+    // Signs the user out on this device only (an answer told the app the session is over).
+    void signOutLocally();
+    // The navigation of the shell fills this in.
+    virtual void showHome();
+
     qreal stageHeightProportional() const { return STAGE_HEIGHT_PROPORTIONAL; }
     qreal menubarHeight() const { return MENUBAR_HEIGHT; }
     qreal menuWidth() const { return MENU_WIDTH; }
 
 signals:
     void layoutMetricsChanged();
+    void homeRequested();
 
 protected:
     void initializeApplication() override;
@@ -100,8 +123,17 @@ protected:
     // The device's interface language (a BCP 47 tag); tests play other devices.
     virtual QString deviceLanguage() const;
 
+    // Bottom to top: the navigator, the drawer, then these two (whose order the raising swaps),
+    // then the splash.
+    static constexpr qreal Z_POPUP_LAYER = 2;
+    static constexpr qreal Z_LOADING_OVERLAY = 3;
+    QPointer<TeskModalContainer> popUpContainer;
+    QPointer<QQuickItem> loadingOverlay;
+
 private:
     void setAppHeader();
+    void raisePopUpLayer();
+    void fitOverlays();
 
     EventDispatcher m_events;
     std::unique_ptr<LocaleLang> m_locale;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QObject>
+#include <QQuickItem>
 #include <QString>
 
 // What a screen needs of the stack navigator that owns it: the id of the active screen and a
-// notice whenever it changes. The app's navigator implements it.
-class ScreenNavigatorBase : public QObject
+// notice whenever it changes. ScreenNavigator implements it.
+class ScreenNavigatorBase : public QQuickItem
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    using QQuickItem::QQuickItem;
 
     virtual QString activeScreenID() const = 0;
 

@@ -1,27 +1,616 @@
 #include "objects/TeskDB.h"
 
 #include "Mirabind.h"
+#include "core/AppConfig.h"
+#include "core/JsonText.h"
 #include "network/AMFLoader.h"
+#include "objects/ImageCachePath.h"
+#include "objects/Loose.h"
+#include "objects/Row.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskCardVariant.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
+#include "utils/Numbers.h"
+#include "workers/TeskWorker.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const QString kSeriesFile = QStringLiteral("json/series.json");
+const QString kSetsDir = QStringLiteral("json/sets");
+
+bool failed(const AMFLoaderEventPtr &event)
+{
+    return !event || event->hasErrored || event->hasExpired;
+}
+
+double nowSeconds()
+{
+    return Numbers::round(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+}
+
+QByteArray readWholeFile(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool isList(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::QVariantList;
+}
+} // namespace
 
 TeskDB::TeskDB(QObject *parent)
     : EventDispatcher(parent)
 {
+    // First, so that the collection store finds the catalogue store while it is made.
     Mirabind::database = this;
+
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setInterval(0);
+    connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
+    m_writeTimer.setInterval(WRITE_INTERVAL);
+    connect(&m_writeTimer, &QTimer::timeout, this, &TeskDB::onWriteTick);
+    m_seriesRetryTimer.setSingleShot(true);
+    connect(&m_seriesRetryTimer, &QTimer::timeout, this, &TeskDB::refreshDatabase);
+    m_fileWriter = [](const QVariantMap &message) {
+        return Mirabind::instance && Mirabind::instance->teskWorker && Mirabind::instance->teskWorker->send(message);
+    };
+
+    // The first listener of this event: the retry is planned before anyone else hears of the failure.
+    addEventListener(EVENT_SERIES_LOAD_FAILED, this, [this](const Event &) { onSeriesLoadFail(); });
+
+    m_collection = std::make_unique<TeskCollection>();
+    m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
+                                   [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
+
+    if (Mirabind::instance) {
+        Mirabind::instance->events()->addEventListener(Mirabind::CLEAR_CACHE, this,
+                                                       [](const Event &) { ImageCachePath::forgetAll(); });
+    }
 }
+
+TeskDB::~TeskDB()
+{
+    if (Mirabind::database == this)
+        Mirabind::database = nullptr;
+}
+
+void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
+{
+    m_retryFirst = m_retryDelay = firstMsecs;
+    m_retryMax = maxMsecs;
+}
+
+bool TeskDB::clientReady(std::function<void()> retry)
+{
+    if (Mirabind::amfLoader)
+        return true;
+    m_waitingForClient.push_back(std::move(retry));
+    if (Mirabind::instance && !m_listeningForClient) {
+        m_listeningForClient = true;
+        EventDispatcher *app = Mirabind::instance->events();
+        app->addEventListener(Mirabind::ON_CREATED, this, [this, app](const Event &) {
+            app->removeEventListener(Mirabind::ON_CREATED, this);
+            m_listeningForClient = false;
+            const auto steps = std::move(m_waitingForClient);
+            m_waitingForClient.clear();
+            for (const auto &step : steps)
+                step();
+        });
+    }
+    return false;
+}
+
+QString TeskDB::storagePath(const QString &fileName)
+{
+    return QDir(AppConfig::instance().storageDir()).filePath(fileName);
+}
+
+QString TeskDB::setFileName(qint64 setID)
+{
+    return kSetsDir + u'/' + Numbers::toText(double(setID)) + QStringLiteral(".json");
+}
+
+qint64 TeskDB::fileAge(const QString &path)
+{
+    return qint64(nowSeconds()) - QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+// ---- series
 
 void TeskDB::initialize()
 {
-    dispatchEvent(SERIES_LOADING);
-    if (!Mirabind::amfLoader) {
-        dispatchEvent(SERIES_LOAD_FAIL);
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    startLoad();
+}
+
+void TeskDB::startLoad()
+{
+    dispatchEvent(EVENT_SERIES_LOADING);
+    const QString path = storagePath(kSeriesFile);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        // The fetch of refreshDatabase, without announcing "series_loading" a second time.
+        sendSeriesFetch();
         return;
     }
-    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {},
-                                     [self = QPointer<TeskDB>(this)](const AMFLoaderEventPtr &event) {
+    if (fileAge(path) >= SERIES_FILE_MAX_AGE) {
+        sendSeriesFetch();
+    } else {
+        last_updated = Numbers::round(double(info.lastModified().toMSecsSinceEpoch()) / 1000.0);
+    }
+    QTimer::singleShot(0, this, &TeskDB::readSeriesFile);
+}
+
+void TeskDB::readSeriesFile()
+{
+    bool opened = false;
+    const QByteArray text = readWholeFile(storagePath(kSeriesFile), &opened);
+    const JsonText::Parsed parsed = text.isEmpty() ? JsonText::Parsed{{}, QStringLiteral("empty")} : JsonText::parse(text);
+    if (!parsed.ok() || !isList(parsed.value)) {
+        dispatchEvent(EVENT_SERIES_LOAD_FAILED);
+        return;
+    }
+    applySeriesList(parsed.value.toList());
+}
+
+void TeskDB::refreshDatabase()
+{
+    if (!clientReady([this] { refreshDatabase(); }))
+        return;
+    m_seriesRetryTimer.stop();
+    dispatchEvent(EVENT_SERIES_LOADING);
+    sendSeriesFetch();
+}
+
+void TeskDB::sendSeriesFetch()
+{
+    if (!clientReady([this] { sendSeriesFetch(); }))
+        return;
+    const QPointer<TeskDB> self(this);
+    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [self](const AMFLoaderEventPtr &event) {
+        if (self)
+            self->onSeriesAnswer(event);
+    });
+}
+
+void TeskDB::onSeriesAnswer(const AMFLoaderEventPtr &event)
+{
+    if (failed(event)) {
+        dispatchEvent(EVENT_SERIES_LOAD_FAILED);
+        return;
+    }
+    const QVariant series = event->params.toMap().value(QStringLiteral("series"));
+    if (!isList(series)) {
+        dispatchEvent(EVENT_SERIES_LOAD_FAILED);
+        return;
+    }
+    last_updated = nowSeconds();
+    queueWrite(kSeriesFile, applySeriesList(series.toList()));
+}
+
+void TeskDB::onSeriesLoadFail()
+{
+    // Retried with a growing pause, not at once: a failing server is not hammered.
+    m_seriesRetryTimer.start(m_retryDelay);
+    m_retryDelay = std::min(m_retryDelay * 2, m_retryMax);
+}
+
+QVariantList TeskDB::applySeriesList(QVariantList rows)
+{
+    m_english.clear();
+    m_japanese.clear();
+    auto latest = [](const QVariant &row) { return Loose::toNumber(row.toMap().value(QStringLiteral("date_latest"))); };
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariant &a, const QVariant &b) {
+        const double x = latest(a);
+        const double y = latest(b);
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x > y;
+    });
+
+    for (const QVariant &row : std::as_const(rows)) {
+        auto owned = std::make_unique<TeskSeries>(row.toMap());
+        TeskSeries *series = owned.get();
+        m_seriesRecords.push_back(std::move(owned));
+        qint64 key = 0;
+        if (Loose::idKey(series->id, &key))
+            putRecord(key, series);
+        (series->language == LANGUAGE_ENGLISH ? m_english : m_japanese).append(series);
+        for (TeskSet *set : series->sets()) {
+            if (Loose::idKey(set->id, &key))
+                putRecord(key, set);
+        }
+    }
+    m_retryDelay = m_retryFirst;
+    m_seriesRetryTimer.stop();
+    dispatchEvent(EVENT_SERIES_LOADED);
+    return rows;
+}
+
+void TeskDB::putRecord(qint64 key, TeskSet *record)
+{
+    TeskSet *&slot = m_sets[key];
+    if (slot && slot != record)
+        slot->detach();
+    slot = record;
+}
+
+QList<TeskSeries *> TeskDB::getSeries(double languageID) const
+{
+    return languageID == LANGUAGE_ENGLISH ? m_english : m_japanese;
+}
+
+TeskCard *TeskDB::fetchCard(double cardID) const
+{
+    qint64 key = 0;
+    return Loose::idKey(cardID, &key) ? m_cards.value(key) : nullptr;
+}
+
+// ---- set results
+
+bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
+{
+    if (arrived.metaType().id() == QMetaType::QString)
+        return applySetText(arrived.toString().toUtf8(), record);
+    return applySetRows(Row(arrived), record);
+}
+
+bool TeskDB::applySetText(QByteArrayView text, TeskSet **record, int depth)
+{
+    const JsonText::Document document(text);
+    if (!document.ok())
+        return false;
+    // A result that arrived as JSON text is stored as a JSON string holding that text.
+    if (document.root().isString())
+        return depth == 0 && applySetText(document.root().toVariant().toString().toUtf8(), record, depth + 1);
+    return applySetRows(Row(document.root()), record);
+}
+
+bool TeskDB::applySetRows(const Row &result, TeskSet **record)
+{
+    if (!result.isObject())
+        return false;
+    const Row setRow = result.object(QLatin1StringView("set"));
+    if (!setRow.isObject())
+        return false;
+    qint64 key = 0;
+    if (!Loose::idKey(Loose::toNumber(setRow.value(QLatin1StringView("setid"))), &key))
+        return false;
+    TeskSet *set = m_sets.value(key);
+    if (!set)
+        return false;
+
+    set->setData(setRow.toMap());
+
+    const QList<Row> cardRows = result.list(QLatin1StringView("cards"));
+    const QList<Row> variantRows = result.list(QLatin1StringView("variants"));
+    QList<TeskCard *> cards;
+    cards.reserve(cardRows.size());
+    // Owned flags set while building come from the collection store, so they don't go back to it.
+    m_buildingCards = true;
+    for (const Row &row : cardRows) {
+        TeskCard *card = obtainCard(row, nullptr);
+        card->clearVariants();
+        card->setSet(set);
+        card->setInCollection(m_collection->hasCard(card->id));
+        if (Loose::idKey(card->id, &key))
+            m_cards.insert(key, card);
+        cards.append(card);
+    }
+    for (const Row &row : variantRows) {
+        TeskCard *parentCard = fetchCard(Loose::toNumber(row.value(QLatin1StringView("parent_card"))));
+        if (!parentCard)
+            continue;
+        TeskCard *variant = obtainCard(row, parentCard);
+        variant->setInCollection(m_collection->hasCard(variant->id));
+        if (Loose::idKey(variant->id, &key))
+            m_cards.insert(key, variant);
+        if (!parentCard->variants().contains(variant))
+            parentCard->addVariant(static_cast<TeskCardVariant *>(variant));
+    }
+    m_buildingCards = false;
+
+    set->setCards(cards);
+    if (set->cards_have() > 0)
+        m_collection->addSetToCollection(set->id);
+    *record = set;
+    return true;
+}
+
+TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
+{
+    qint64 key = 0;
+    const bool hasKey = Loose::idKey(Loose::toNumber(row.value(QLatin1StringView("id"))), &key);
+    if (hasKey) {
+        const auto found = m_cardPool.find(key);
+        if (found != m_cardPool.end()) {
+            TeskCard *known = found->second.get();
+            auto *variant = qobject_cast<TeskCardVariant *>(known);
+            // The same kind of record (a variant of the same parent) is updated in place, so every
+            // holder keeps the one object.
+            if (parentCard ? variant && variant->parentCard() == parentCard : !variant) {
+                known->setData(row);
+                return known;
+            }
+        }
+    }
+    std::unique_ptr<TeskCard> card = parentCard ? std::make_unique<TeskCardVariant>(parentCard, row)
+                                                : std::make_unique<TeskCard>(row);
+    TeskCard *built = card.get();
+    adoptCard(std::move(card), key, hasKey);
+    return built;
+}
+
+void TeskDB::adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey)
+{
+    TeskCard *raw = card.get();
+    raw->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this, raw](const Event &) { onCardOwnedChanged(raw); });
+    if (!hasKey) {
+        m_otherCards.push_back(std::move(card));
+        return;
+    }
+    auto &slot = m_cardPool[key];
+    // A record of another kind under this id stays alive (and heard) for whoever holds it.
+    if (slot)
+        m_otherCards.push_back(std::move(slot));
+    slot = std::move(card);
+}
+
+void TeskDB::onCardOwnedChanged(TeskCard *card)
+{
+    if (m_buildingCards)
+        return;
+    if (card->in_collection())
+        m_collection->addCard(card->id);
+    else
+        m_collection->removeCard(card->id);
+}
+
+// ---- the fetch queue
+
+bool TeskDB::isSetLoading(double setID) const
+{
+    qint64 key = 0;
+    return Loose::idKey(setID, &key) && (m_waiting.contains(key) || m_inFlight.contains(key));
+}
+
+void TeskDB::askForSet(qint64 setID)
+{
+    if (!m_waiting.contains(setID) && !m_inFlight.contains(setID))
+        m_waiting.append(setID);
+    // Sent on the next turn, so that the ids asked for in one turn share batches.
+    if (!m_sendTimer.isActive())
+        m_sendTimer.start();
+}
+
+void TeskDB::sendBatch()
+{
+    if (m_waiting.isEmpty() || m_busy)
+        return;
+    if (!clientReady([this] { sendBatch(); }))
+        return;
+    const qsizetype count = std::min<qsizetype>(m_waiting.size(), SETS_PER_CALL);
+    m_inFlight = m_waiting.mid(0, count);
+    m_waiting.remove(0, count);
+    m_busy = true;
+    dispatchEvent(EVENT_SETS_LOADING);
+    QVariantList ids;
+    ids.reserve(m_inFlight.size());
+    for (const qint64 id : std::as_const(m_inFlight))
+        ids.append(id);
+    const QPointer<TeskDB> self(this);
+    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)},
+                                     [self](const AMFLoaderEventPtr &event) {
+                                         if (self)
+                                             self->onSetsAnswer(event);
+                                     });
+}
+
+void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
+{
+    m_busy = false;
+    if (failed(event)) {
+        for (const qint64 id : std::as_const(m_inFlight)) {
+            if (!m_waiting.contains(id))
+                m_waiting.append(id);
+        }
+        m_inFlight.clear();
+        dispatchEvent(EVENT_SET_LOAD_FAILED);
+        return;
+    }
+    const QVariantMap params = event->params.toMap();
+    const QVariantList results = params.contains(QStringLiteral("sets")) ? params.value(QStringLiteral("sets")).toList()
+                                                                         : QVariantList{params.value(QStringLiteral("set"))};
+    for (const QVariant &result : results) {
+        TeskSet *set = nullptr;
+        qint64 key = 0;
+        if (!applySetResult(result, &set) || !Loose::idKey(set->id, &key)) {
+            dispatchEvent(EVENT_SET_LOAD_FAILED, result);
+            continue;
+        }
+        dispatchEvent(EVENT_SET_LOADED, QVariantMap{{QStringLiteral("id"), set->id}});
+        queueWrite(setFileName(key), result);
+        m_inFlight.removeAll(key);
+        m_waiting.removeAll(key);
+    }
+    // Ids the answer left without a usable result are released: a later read may ask again.
+    m_inFlight.clear();
+    if (!m_waiting.isEmpty())
+        sendBatch();
+}
+
+// ---- set files
+
+QList<TeskCard *> TeskDB::fetchCardsForSet(double setID)
+{
+    qint64 key = 0;
+    if (!Loose::idKey(setID, &key))
+        return {};
+    const QString path = storagePath(setFileName(key));
+    if (!QFileInfo(path).isFile()) {
+        askForSet(key);
+        return {};
+    }
+    if (fileAge(path) >= SET_FILE_MAX_AGE)
+        askForSet(key);
+    bool opened = false;
+    const QByteArray text = readWholeFile(path, &opened);
+    TeskSet *set = nullptr;
+    if (!opened || !applySetText(text, &set)) {
+        askForSet(key);
+        return {};
+    }
+    return set->cards();
+}
+
+void TeskDB::loadCardsForSet(double setID, std::function<void()> callback)
+{
+    qint64 key = 0;
+    if (!Loose::idKey(setID, &key))
+        return;
+    const QString path = storagePath(setFileName(key));
+    if (!QFileInfo(path).isFile()) {
+        askForSet(key);
+        return;
+    }
+    if (fileAge(path) >= SET_FILE_MAX_AGE_BACKGROUND)
+        askForSet(key);
+    const bool waits = std::any_of(m_readQueue.cbegin(), m_readQueue.cend(),
+                                   [key](const ReadEntry &entry) { return entry.setID == key; });
+    if (!waits)
+        m_readQueue.append({key, std::move(callback)});
+    startNextRead();
+}
+
+void TeskDB::startNextRead()
+{
+    while (!m_reading && !m_readQueue.isEmpty()) {
+        ReadEntry entry = m_readQueue.takeFirst();
+        if (entry.setID == 0)
+            continue;
+        m_reading = true;
+        QTimer::singleShot(0, this, [this, entry = std::move(entry)] { finishRead(entry); });
+    }
+}
+
+void TeskDB::finishRead(const ReadEntry &entry)
+{
+    bool opened = false;
+    const QByteArray text = readWholeFile(storagePath(setFileName(entry.setID)), &opened);
+    m_reading = false;
+    TeskSet *set = nullptr;
+    if (!opened || !applySetText(text, &set))
+        askForSet(entry.setID);
+    else if (entry.callback)
+        entry.callback();
+    startNextRead();
+}
+
+// ---- writes
+
+void TeskDB::queueWrite(const QString &fileName, const QVariant &data)
+{
+    m_writeQueue.append({fileName, data});
+    if (!m_writeTimer.isActive())
+        m_writeTimer.start();
+}
+
+void TeskDB::onWriteTick()
+{
+    if (m_writeQueue.isEmpty()) {
+        m_writeTimer.stop();
+        return;
+    }
+    if (m_memoryProbe && m_memoryProbe() >= 0.5)
+        return;
+    const WriteEntry entry = m_writeQueue.takeFirst();
+    if (!entry.data.isValid() || entry.fileName.isEmpty())
+        return;
+    const QVariantMap message{
+        {QStringLiteral("action"), QStringLiteral("saveFile")},
+        {QStringLiteral("filename"), QDir::toNativeSeparators(storagePath(entry.fileName))},
+        {QStringLiteral("filedata"), QString::fromUtf8(JsonText::serialize(entry.data))},
+    };
+    // A message the writer can't take is lost; the set is fetched again when next read.
+    if (m_fileWriter)
+        m_fileWriter(message);
+}
+
+// ---- prices, full load, cache, collection
+
+void TeskDB::fetchPricesForCard(double cardID)
+{
+    if (!Mirabind::amfLoader) {
+        dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
+        return;
+    }
+    const QPointer<TeskDB> self(this);
+    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchPrices"), {cardID},
+                                     [self, cardID](const AMFLoaderEventPtr &event) {
                                          if (!self)
                                              return;
-                                         const bool ok = event && event->success && !event->hasErrored
-                                                         && !event->hasExpired;
-                                         self->dispatchEvent(ok ? SERIES_LOADED : SERIES_LOAD_FAIL);
+                                         if (failed(event)) {
+                                             self->dispatchEvent(EVENT_PRICES_LOAD_FAILED,
+                                                                 QVariantMap{{QStringLiteral("cardid"), cardID}});
+                                             return;
+                                         }
+                                         const QVariantMap params = event->params.toMap();
+                                         TeskCard *card = self->fetchCard(Loose::toNumber(params.value(QStringLiteral("cardid"))));
+                                         if (!card)
+                                             return;
+                                         QList<CardPrice> prices;
+                                         const QVariantList rows = params.value(QStringLiteral("prices")).toList();
+                                         prices.reserve(rows.size());
+                                         for (const QVariant &row : rows)
+                                             prices.append(CardPrice(row.toMap()));
+                                         card->setPrices(prices);
                                      });
+}
+
+void TeskDB::loadAllSets()
+{
+    dispatchEvent(EVENT_FULL_LOAD_START);
+    const QList<qint64> ids = m_sets.keys();
+    for (const qint64 id : ids)
+        loadCardsForSet(double(id));
+    hasDoneFullLoad = true;
+    dispatchEvent(EVENT_FULL_LOAD_COMPLETE);
+}
+
+void TeskDB::clearCache()
+{
+    m_sets.clear();
+    m_cards.clear();
+    m_english.clear();
+    m_japanese.clear();
+    m_readQueue.clear();
+    m_waiting.clear();
+    m_writeQueue.clear();
+    m_writeTimer.stop();
+    QDir sets(storagePath(kSetsDir));
+    if (sets.exists()) {
+        const QStringList files = sets.entryList({QStringLiteral("*.json")}, QDir::Files);
+        for (const QString &file : files)
+            QFile::remove(sets.filePath(file));
+    }
+    refreshDatabase();
+}
+
+void TeskDB::syncCollection(bool forceFromLocal)
+{
+    m_collection->syncCollection(forceFromLocal);
 }

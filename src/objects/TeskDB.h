@@ -1,19 +1,175 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "network/AMFLoaderEvent.h"
 
-// The catalogue store. This first form only makes the first catalogue request and announces
-// how it went, so that start-up and the splash can run against a gateway.
+#include <QHash>
+#include <QList>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Row;
+class TeskCard;
+class TeskCollection;
+class TeskSeries;
+class TeskSet;
+
+// The catalogue store: every series, set, card and variant by id. It loads the series at start
+// from "json/series.json" or the server, each set's cards on demand from "json/sets/<id>.json"
+// or the server in batches, a card's prices when the card asks, keeps the files up to date
+// through the background writer, and owns the collection store, whose changes it passes on.
 class TeskDB : public EventDispatcher
 {
     Q_OBJECT
 
 public:
-    static inline const QString SERIES_LOADING = QStringLiteral("series_loading");
-    static inline const QString SERIES_LOADED = QStringLiteral("series_loaded");
-    static inline const QString SERIES_LOAD_FAIL = QStringLiteral("series_load_fail");
+    static inline const QString EVENT_SERIES_LOADING = QStringLiteral("series_loading");
+    static inline const QString EVENT_SERIES_LOADED = QStringLiteral("series_loaded");
+    static inline const QString EVENT_SERIES_LOAD_FAILED = QStringLiteral("series_load_fail");
+    static inline const QString EVENT_SETS_LOADING = QStringLiteral("sets_loading");
+    static inline const QString EVENT_SET_LOADED = QStringLiteral("set_loaded");
+    static inline const QString EVENT_SET_LOAD_FAILED = QStringLiteral("set_load_fail");
+    static inline const QString EVENT_PRICES_LOADING = QStringLiteral("prices_loading");
+    static inline const QString EVENT_PRICES_LOADED = QStringLiteral("prices_loaded");
+    static inline const QString EVENT_PRICES_LOAD_FAILED = QStringLiteral("prices_load_fail");
+    static inline const QString EVENT_FULL_LOAD_START = QStringLiteral("full_load_start");
+    static inline const QString EVENT_FULL_LOAD_COMPLETE = QStringLiteral("full_load_complete");
+    static inline const QString EVENT_COLLECTION_UPDATED = QStringLiteral("event_collection_updated");
+    // The names the start-up code knows these by.
+    static inline const QString &SERIES_LOADING = EVENT_SERIES_LOADING;
+    static inline const QString &SERIES_LOADED = EVENT_SERIES_LOADED;
+    static inline const QString &SERIES_LOAD_FAIL = EVENT_SERIES_LOAD_FAILED;
+
+    static constexpr int LANGUAGE_ENGLISH = 1;
+    static constexpr int LANGUAGE_JAPANESE = 2;
+
+    static constexpr int SETS_PER_CALL = 10;
+    // File ages (seconds) from which a file is also fetched again.
+    static constexpr qint64 SERIES_FILE_MAX_AGE = 345600;
+    static constexpr qint64 SET_FILE_MAX_AGE = 345600;
+    static constexpr qint64 SET_FILE_MAX_AGE_BACKGROUND = 604800;
+    static constexpr int WRITE_INTERVAL = 3500;
 
     explicit TeskDB(QObject *parent = nullptr);
+    ~TeskDB() override;
 
+    // Unix seconds: the modification time of a fresh series file or the time of the last
+    // series answer applied.
+    double last_updated = 0;
+    bool hasDoneFullLoad = false;
+
+    // The first call starts the start load; later calls do nothing.
     void initialize();
+    void refreshDatabase();
+    // A copy of the English list for 1, of the Japanese list for any other value.
+    QList<TeskSeries *> getSeries(double languageID) const;
+    TeskCard *fetchCard(double cardID) const;
+    // True while the set's id waits to be sent or is in flight.
+    bool isSetLoading(double setID) const;
+    // The set's cards built at once from its file, else an empty list and a fetch.
+    QList<TeskCard *> fetchCardsForSet(double setID);
+    // The set's cards built from its file on a later turn, one file after another; the
+    // callback runs once they are built (never when the set has no usable file).
+    void loadCardsForSet(double setID, std::function<void()> callback = {});
+    void fetchPricesForCard(double cardID);
+    void loadAllSets();
+    // Forgets the catalogue, deletes the set files and fetches the series anew.
+    void clearCache();
+    void syncCollection(bool forceFromLocal = false);
+    TeskCollection *collection() const { return m_collection.get(); }
+
+    // The write tick's period (3500 ms unless changed).
+    void setWriteInterval(int msecs) { m_writeTimer.setInterval(msecs); }
+    bool isWriting() const { return m_writeTimer.isActive(); }
+    // The delays between series retries: the first one, doubled after each failure up to max.
+    void setSeriesRetryDelays(int firstMsecs, int maxMsecs);
+    int nextSeriesRetryDelay() const { return m_retryDelay; }
+    // Memory held but not in use divided by memory in use; writes wait while it is 0.5 or more.
+    // There is no such figure here, so by default nothing waits.
+    void setMemoryProbe(std::function<double()> probe) { m_memoryProbe = std::move(probe); }
+    // Where "saveFile" messages go: the background writer unless changed; false when not taken.
+    void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
+
+private:
+    struct ReadEntry
+    {
+        qint64 setID = 0;
+        std::function<void()> callback;
+    };
+    struct WriteEntry
+    {
+        QString fileName;
+        QVariant data;
+    };
+
+    void startLoad();
+    void readSeriesFile();
+    void sendSeriesFetch();
+    void onSeriesAnswer(const AMFLoaderEventPtr &event);
+    void onSeriesLoadFail();
+    QVariantList applySeriesList(QVariantList rows);
+    void putRecord(qint64 key, TeskSet *record);
+
+    // A result as it arrived (an object, or its JSON text), or the text of a set file.
+    bool applySetResult(const QVariant &arrived, TeskSet **record);
+    bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
+    bool applySetRows(const Row &result, TeskSet **record);
+    TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
+    void adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey);
+    void onCardOwnedChanged(TeskCard *card);
+
+    void askForSet(qint64 setID);
+    void sendBatch();
+    void onSetsAnswer(const AMFLoaderEventPtr &event);
+
+    void startNextRead();
+    void finishRead(const ReadEntry &entry);
+
+    void queueWrite(const QString &fileName, const QVariant &data);
+    void onWriteTick();
+
+    // True when the remote client exists; otherwise the step runs again on "onCreated".
+    bool clientReady(std::function<void()> retry);
+    static QString setFileName(qint64 setID);
+    static QString storagePath(const QString &fileName);
+    static qint64 fileAge(const QString &path);
+
+    QHash<qint64, TeskSet *> m_sets;
+    QHash<qint64, TeskCard *> m_cards;
+    QList<TeskSeries *> m_english;
+    QList<TeskSeries *> m_japanese;
+    // Every series ever built; replaced ones stay alive for the views and cards that hold them.
+    std::vector<std::unique_ptr<TeskSeries>> m_seriesRecords;
+    // One card object per card id for the run, also across refetches and clearCache.
+    std::unordered_map<qint64, std::unique_ptr<TeskCard>> m_cardPool;
+    std::vector<std::unique_ptr<TeskCard>> m_otherCards;
+
+    QList<qint64> m_waiting;
+    QList<qint64> m_inFlight;
+    bool m_busy = false;
+    QTimer m_sendTimer;
+
+    QList<ReadEntry> m_readQueue;
+    bool m_reading = false;
+    QList<WriteEntry> m_writeQueue;
+    QTimer m_writeTimer;
+    std::function<double()> m_memoryProbe;
+    std::function<bool(const QVariantMap &)> m_fileWriter;
+
+    QTimer m_seriesRetryTimer;
+    int m_retryFirst = 1000;
+    int m_retryMax = 60000;
+    int m_retryDelay = 1000;
+
+    std::vector<std::function<void()>> m_waitingForClient;
+    bool m_listeningForClient = false;
+    bool m_initialized = false;
+    bool m_buildingCards = false;
+
+    std::unique_ptr<TeskCollection> m_collection;
 };

@@ -1,0 +1,231 @@
+// Loading a large catalogue from its cache files into records, beside a plain QJsonDocument
+// parse of the same files. 300 sets of 200 cards (and 20 variants each) in 10 series.
+#include "core/AppConfig.h"
+#include "core/JsonText.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kSeries = 10;
+constexpr int kSetsPerSeries = 30;
+constexpr int kCardsPerSet = 200;
+constexpr int kVariantsPerSet = 20;
+
+QString g_storage;
+QStringList g_files;
+qint64 g_bytes = 0;
+
+QVariantMap cardRow(qint64 id, int n)
+{
+    return {
+        {"id", id},
+        {"name", QStringLiteral("Demo Card %1").arg(id)},
+        {"card_number_prefix", "SV"},
+        {"card_number", QString::number(n)},
+        {"rarity", n % 10 == 0 ? 4 : 1 + n % 3},
+        {"description", QStringLiteral("A fictional card number %1 of its set.").arg(n)},
+        {"has_image", 1},
+        {"thumb", QStringLiteral("http://127.0.0.1:8080/images/cards/%1.png?width=150").arg(id)},
+        {"image", QStringLiteral("http://127.0.0.1:8080/images/cards/%1.png").arg(id)},
+        {"image_full", QStringLiteral("http://127.0.0.1:8080/images/cards/%1_full.png").arg(id)},
+    };
+}
+
+QVariantMap setRow(qint64 id)
+{
+    return {
+        {"setid", id},
+        {"name", QStringLiteral("Demo Set %1").arg(id)},
+        {"name_alt", QStringLiteral("デモ %1").arg(id)},
+        {"description", ""},
+        {"card_count", kCardsPerSet - kCardsPerSet / 10},
+        {"secret_count", kCardsPerSet / 10},
+        {"variant_count", kVariantsPerSet},
+        {"date_released", 1600000000 + id},
+        {"image_logo", QStringLiteral("http://127.0.0.1:8080/images/sets/%1/logo.png").arg(id)},
+        {"image_symbol", QStringLiteral("http://127.0.0.1:8080/images/sets/%1/symbol.png").arg(id)},
+    };
+}
+
+void write(const QString &name, const QByteArray &text)
+{
+    const QString path = QDir(g_storage).filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    g_files << path;
+    g_bytes += text.size();
+}
+
+void generate()
+{
+    QVariantList series;
+    for (int s = 0; s < kSeries; ++s) {
+        QVariantMap row = setRow(100000 + s);
+        row.insert("accent_color", "#00B5FF");
+        row.insert("language", s % 2 ? 2 : 1);
+        row.insert("date_latest", 1700000000 - s);
+        QVariantList sets;
+        for (int i = 0; i < kSetsPerSeries; ++i) {
+            const qint64 setID = 1000 + s * kSetsPerSeries + i;
+            sets.append(setRow(setID));
+            QVariantList cards;
+            for (int c = 1; c <= kCardsPerSet; ++c)
+                cards.append(cardRow(setID * 1000 + c, c));
+            QVariantList variants;
+            for (int v = 1; v <= kVariantsPerSet; ++v) {
+                QVariantMap variant = cardRow(setID * 1000 + 500 + v, v);
+                variant.insert("parent_card", setID * 1000 + v);
+                variants.append(variant);
+            }
+            write(QStringLiteral("json/sets/%1.json").arg(setID),
+                  JsonText::serialize(QVariantMap{{"set", setRow(setID)}, {"cards", cards}, {"variants", variants}}));
+        }
+        row.insert("sets", sets);
+        row.insert("collections", QVariantList{});
+        series.append(row);
+    }
+    write("json/series.json", JsonText::serialize(series));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The whole catalogue into a store: the series file at start, then every set's file.
+std::unique_ptr<TeskDB> loadStore(qint64 *cards)
+{
+    auto store = std::make_unique<TeskDB>();
+    bool loaded = false;
+    QObject context;
+    store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) { loaded = true; });
+    store->initialize();
+    while (!loaded)
+        QCoreApplication::processEvents();
+    qint64 count = 0;
+    for (const double language : {1.0, 2.0}) {
+        for (TeskSeries *series : store->getSeries(language)) {
+            for (TeskSet *set : series->sets()) {
+                const QList<TeskCard *> built = store->fetchCardsForSet(set->id);
+                count += built.size();
+                for (const TeskCard *card : built)
+                    count += card->variants().size();
+            }
+        }
+    }
+    *cards = count;
+    return store;
+}
+
+void BM_QJsonDocumentParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : std::as_const(g_files)) {
+            const QJsonDocument document = QJsonDocument::fromJson(readFile(path));
+            benchmark::DoNotOptimize(document);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond);
+
+void BM_QJsonDocumentParseToVariant(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : std::as_const(g_files)) {
+            const QVariant value = QJsonDocument::fromJson(readFile(path)).toVariant();
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+BENCHMARK(BM_QJsonDocumentParseToVariant)->Unit(benchmark::kMillisecond);
+
+void BM_JsonTextParse(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (const QString &path : std::as_const(g_files)) {
+            const JsonText::Parsed parsed = JsonText::parse(readFile(path));
+            benchmark::DoNotOptimize(parsed);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+BENCHMARK(BM_JsonTextParse)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCatalogueIntoRecords(benchmark::State &state)
+{
+    qint64 cards = 0;
+    for (auto _ : state) {
+        std::unique_ptr<TeskDB> store = loadStore(&cards);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * g_bytes);
+    state.counters["cards"] = double(cards);
+}
+BENCHMARK(BM_LoadCatalogueIntoRecords)->Unit(benchmark::kMillisecond);
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    statm.open(QIODevice::ReadOnly);
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// Memory that stays with the loaded records, per card and variant.
+void BM_MemoryPerLoadedCard(benchmark::State &state)
+{
+    for (auto _ : state) {
+        malloc_trim(0);
+        const qint64 rssBefore = residentBytes();
+        const size_t heapBefore = mallinfo2().uordblks;
+        qint64 cards = 0;
+        std::unique_ptr<TeskDB> store = loadStore(&cards);
+        malloc_trim(0);
+        const qint64 rssAfter = residentBytes();
+        const size_t heapAfter = mallinfo2().uordblks;
+        state.counters["cards"] = double(cards);
+        state.counters["rss_bytes_per_card"] = double(rssAfter - rssBefore) / double(cards);
+        state.counters["heap_bytes_per_card"] = double(qint64(heapAfter) - qint64(heapBefore)) / double(cards);
+    }
+}
+BENCHMARK(BM_MemoryPerLoadedCard)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir storage;
+    g_storage = storage.path();
+    AppConfig::instance().setStorageDir(g_storage);
+    generate();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

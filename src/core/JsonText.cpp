@@ -1,0 +1,190 @@
+#include "core/JsonText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <simdjson.h>
+
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+
+namespace {
+
+// Keys repeat in every row; sharing one QString per distinct key saves an allocation per field.
+class KeyCache
+{
+public:
+    const QString &key(std::string_view utf8)
+    {
+        auto found = m_keys.find(utf8);
+        if (found == m_keys.end())
+            found = m_keys.emplace(utf8, QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, QString> m_keys;
+};
+
+QVariant toVariant(simdjson::dom::element element, KeyCache &keys)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::OBJECT: {
+        QVariantMap map;
+        for (const auto field : simdjson::dom::object(element))
+            map.insert(keys.key(field.key), toVariant(field.value, keys));
+        return map;
+    }
+    case element_type::ARRAY: {
+        const simdjson::dom::array array(element);
+        QVariantList list;
+        list.reserve(qsizetype(array.size()));
+        for (const auto item : array)
+            list.append(toVariant(item, keys));
+        return list;
+    }
+    case element_type::STRING: {
+        const std::string_view text(element);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    case element_type::INT64:
+        return qint64(int64_t(element));
+    case element_type::UINT64:
+        return double(uint64_t(element));
+    case element_type::DOUBLE:
+        return double(element);
+    case element_type::BOOL:
+        return bool(element);
+    case element_type::NULL_VALUE:
+        return QVariant::fromValue(nullptr);
+    }
+    return {};
+}
+
+static_assert(sizeof(simdjson::dom::element) <= 16 && alignof(simdjson::dom::element) <= 8
+                  && std::is_trivially_copyable_v<simdjson::dom::element>,
+              "the view keeps the element handle in place");
+
+simdjson::dom::element elementOf(const unsigned char *storage)
+{
+    simdjson::dom::element element;
+    std::memcpy(static_cast<void *>(&element), storage, sizeof(element));
+    return element;
+}
+
+} // namespace
+
+struct JsonText::Document::Parser
+{
+    simdjson::dom::parser parser;
+};
+
+JsonText::Document::Document(QByteArrayView utf8)
+    : m_parser(std::make_unique<Parser>())
+{
+    if (utf8.isEmpty()) {
+        m_error = QStringLiteral("empty text");
+        return;
+    }
+    simdjson::dom::element root;
+    const auto error = m_parser->parser.parse(utf8.data(), size_t(utf8.size()), true).get(root);
+    if (error) {
+        m_error = QString::fromLatin1(simdjson::error_message(error));
+        return;
+    }
+    m_root = View::from(&root);
+}
+
+JsonText::Document::~Document() = default;
+
+JsonText::View JsonText::View::from(const void *handle)
+{
+    const auto &element = *static_cast<const simdjson::dom::element *>(handle);
+    using simdjson::dom::element_type;
+    View view;
+    switch (element.type()) {
+    case element_type::OBJECT:
+        view.m_type = Type::Object;
+        break;
+    case element_type::ARRAY:
+        view.m_type = Type::Array;
+        break;
+    case element_type::STRING:
+        view.m_type = Type::String;
+        break;
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        view.m_type = Type::Number;
+        break;
+    case element_type::BOOL:
+        view.m_type = Type::Bool;
+        break;
+    case element_type::NULL_VALUE:
+        view.m_type = Type::Null;
+        break;
+    }
+    std::memcpy(view.m_element, static_cast<const void *>(&element), sizeof(element));
+    return view;
+}
+
+JsonText::View JsonText::View::member(QLatin1StringView key) const
+{
+    if (m_type != Type::Object)
+        return {};
+    simdjson::dom::element value;
+    if (simdjson::dom::object(elementOf(m_element)).at_key(std::string_view(key.data(), size_t(key.size()))).get(value))
+        return {};
+    return from(&value);
+}
+
+QList<JsonText::View> JsonText::View::items() const
+{
+    QList<View> list;
+    if (m_type != Type::Array)
+        return list;
+    const simdjson::dom::array array(elementOf(m_element));
+    list.reserve(qsizetype(array.size()));
+    for (const auto item : array)
+        list.append(from(&item));
+    return list;
+}
+
+QVariant JsonText::View::toVariant() const
+{
+    if (m_type == Type::Missing)
+        return {};
+    KeyCache keys;
+    return ::toVariant(elementOf(m_element), keys);
+}
+
+JsonText::Parsed JsonText::parse(QByteArrayView utf8)
+{
+    // One parser per thread: it keeps its buffers between calls.
+    if (utf8.isEmpty())
+        return {{}, QStringLiteral("empty text")};
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const auto error = parser.parse(utf8.data(), size_t(utf8.size()), true).get(root);
+    if (error)
+        return {{}, QString::fromLatin1(simdjson::error_message(error))};
+    KeyCache keys;
+    return {toVariant(root, keys), {}};
+}
+
+QByteArray JsonText::serialize(const QVariant &value)
+{
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (json.isObject())
+        return QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
+    if (json.isArray())
+        return QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
+    // QJsonDocument holds only objects and arrays: write a one-element array and take its element.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QList>
+#include <QVariant>
+
+#include <memory>
+
+// JSON text in and out. Reading is fast (the catalogue's set files are read in bulk) and takes
+// any top-level value, a lone string included; writing takes what the reader gives back.
+// Objects become QVariantMap, arrays QVariantList, whole numbers qint64 (or double beyond that),
+// other numbers double, null a null QVariant of type nullptr.
+class JsonText
+{
+public:
+    class Document;
+
+    // One value of a parsed document, read in place without building Qt values for what is not
+    // asked for. Valid while its document lives.
+    class View
+    {
+    public:
+        enum class Type { Missing, Null, Bool, Number, String, Array, Object };
+
+        View() = default;
+        Type type() const { return m_type; }
+        bool isObject() const { return m_type == Type::Object; }
+        bool isString() const { return m_type == Type::String; }
+        // The member of an object, or a missing value.
+        View member(QLatin1StringView key) const;
+        // The elements of an array; empty for anything else.
+        QList<View> items() const;
+        // The value as the reader's Qt values (a missing value gives an invalid QVariant).
+        QVariant toVariant() const;
+
+    private:
+        friend class Document;
+        // element: the parser's element handle.
+        static View from(const void *element);
+        Type m_type = Type::Missing;
+        // The parser's element handle, kept opaque so that this header names no JSON library.
+        alignas(8) unsigned char m_element[16] = {};
+    };
+
+    // A parsed text whose values are read through views.
+    class Document
+    {
+    public:
+        explicit Document(QByteArrayView utf8);
+        ~Document();
+        Document(const Document &) = delete;
+        Document &operator=(const Document &) = delete;
+
+        bool ok() const { return m_error.isEmpty(); }
+        QString error() const { return m_error; }
+        View root() const { return m_root; }
+
+    private:
+        struct Parser;
+        std::unique_ptr<Parser> m_parser;
+        View m_root;
+        QString m_error;
+    };
+
+    struct Parsed
+    {
+        QVariant value;
+        // Empty when the text parsed.
+        QString error;
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    static Parsed parse(QByteArrayView utf8);
+    // Compact JSON text of a value; NaN and infinities are written as null.
+    static QByteArray serialize(const QVariant &value);
+};

@@ -1,0 +1,21 @@
+import QtQuick
+import Mirabind
+
+// The dim backdrop behind a dialog; the pop-up layer knows it by its name and closes the top
+// dialog when it is tapped.
+TapSprite {
+    objectName: "scrim"
+    opacity: 0
+
+    Component.onCompleted: opacity = 1
+
+    Behavior on opacity {
+        NumberAnimation { duration: 250 }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#000000"
+        opacity: 0.85
+    }
+}

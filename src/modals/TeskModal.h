@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/EventDispatcher.h"
+#include "network/AMFLoaderEvent.h"
+#include "network/AMFLoaderRequest.h"
+#include "screens/LocalizationRegistry.h"
+#include "screens/RemoteCalls.h"
+
+#include <QJSValue>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+class Mirabind;
+class TeskColumnLayout;
+class TeskModalContainer;
+
+// The base of every dialog: a white rounded panel 0.9 of the stage wide with a faint close
+// button, built at its first showing; the closing protocol (kept for reuse, or disposed); the
+// texts that follow the language; and remote calls whose callbacks clear the loading overlay
+// themselves. Items a view declares go into the panel, in order.
+class TeskModal : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool hideClose MEMBER _hideClose NOTIFY flagsChanged)
+    Q_PROPERTY(bool disposeOnClose MEMBER _disposeOnClose NOTIFY flagsChanged)
+    Q_PROPERTY(bool blockClose MEMBER _blockClose NOTIFY flagsChanged)
+    Q_PROPERTY(bool containerHasSkin MEMBER _containerHasSkin NOTIFY flagsChanged)
+    Q_PROPERTY(bool canClose READ canClose NOTIFY canCloseChanged)
+    Q_PROPERTY(qreal contentWidth READ getContentWidth NOTIFY builtChanged)
+    Q_PROPERTY(qreal cornerSize READ cornerSize NOTIFY builtChanged)
+    Q_PROPERTY(bool built READ isBuilt NOTIFY builtChanged)
+
+public:
+    static inline const QString CLOSE = QStringLiteral("close");
+
+    explicit TeskModal(QQuickItem *parent = nullptr);
+    ~TeskModal() override;
+
+    // The dialog's own events ("close").
+    EventDispatcher *events() { return &m_events; }
+
+    Q_INVOKABLE void closeModal(bool tween = true, bool forceClose = false);
+    // Not blocked, and no call of its own in flight.
+    bool canClose() const;
+    bool isBuilt() const { return m_built; }
+    qreal getContentWidth() const { return contentWidth; }
+    // The corner size R of the panel: round(0.1 × stage width).
+    static qreal cornerSize();
+
+    virtual void addChild(QQuickItem *child);
+    virtual void addChildAt(QQuickItem *child, int index);
+    void addChildToRoot(QQuickItem *child);
+    void addChildToRootAt(QQuickItem *child, int index);
+    void removeChildFromRoot(QQuickItem *child);
+
+    Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
+    Q_INVOKABLE void registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey = {},
+                                             const QString &fontKeySelected = {});
+    Q_INVOKABLE void registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey = {});
+
+    AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
+                                      RemoteCalls::Callback callback = {});
+    virtual bool checkAMFErrors(const AMFLoaderEvent &e);
+
+    // Closes and lets go of the dialog for good; outcomes that come later never reach it.
+    virtual void dispose();
+    bool isDisposed() const { return m_disposed; }
+
+    // The pop-up layer tells the dialog when it joins and leaves it.
+    void joinLayer(TeskModalContainer *layer);
+    void leaveLayer();
+    TeskModalContainer *layer() const;
+
+    QQuickItem *panel() const;
+
+signals:
+    void flagsChanged();
+    void canCloseChanged();
+    void builtChanged();
+    // "close" for the views.
+    void closed();
+
+protected:
+    // The build, at the first showing. Overrides call the base first, then add their content.
+    virtual void initialize();
+    // Taps on the panel stay with the dialog, never reaching the backdrop below.
+    void mousePressEvent(QMouseEvent *event) override;
+    void touchEvent(QTouchEvent *event) override;
+    virtual void onAddedToStage();
+    virtual void onRemovedFromStage();
+    virtual QString closeButtonTexture() const { return QStringLiteral("icon-close"); }
+    Q_INVOKABLE virtual void onTapClose();
+    virtual void onLanguageChanged();
+    void createAMFListeners(EventDispatcher::Listener targetMethod = {});
+    void destroyAMFListeners();
+    virtual void onAMFData(const Event &e);
+    virtual void onAMFError(const Event &e);
+    virtual void onAMFTimeout(const Event &e);
+
+    bool _hideClose = false;
+    bool _disposeOnClose = false;
+    bool _blockClose = false;
+    bool _containerHasSkin = true;
+    QPointer<QQuickItem> _btnClose;
+    QPointer<TeskColumnLayout> _container;
+    QPointer<Mirabind> application;
+    qreal contentWidth = 0;
+    LocalizationRegistry localizationRegistry;
+
+private:
+    EventDispatcher m_events;
+    RemoteCalls m_calls;
+    QPointer<TeskModalContainer> m_layer;
+    QSet<QQuickItem *> m_rootChildren;
+    QPointer<QQuickItem> m_skin;
+    bool m_built = false;
+    bool m_disposed = false;
+};

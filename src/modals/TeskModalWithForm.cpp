@@ -1,0 +1,164 @@
+#include "modals/TeskModalWithForm.h"
+
+#include "Mirabind.h"
+#include "ui/TeskColumnLayout.h"
+#include "ui/ViewFactory.h"
+
+#include <QColor>
+#include <QJSEngine>
+
+#include <cmath>
+
+TeskModalWithForm::TeskModalWithForm(QQuickItem *parent)
+    : TeskModal(parent)
+{
+}
+
+void TeskModalWithForm::initialize()
+{
+    TeskModal::initialize();
+    buttonHeight = std::floor(0.07 * Mirabind::STAGE_HEIGHT_PROPORTIONAL + 0.5);
+    formContainer = new TeskColumnLayout;
+    formContainer->setGap(_container->gap());
+    formContainer->setWidth(contentWidth);
+    addChild(formContainer);
+    // Texts set before the build are made now.
+    if (m_hasTitle)
+        setTitle(m_pendingTitle);
+    if (m_hasDescription)
+        setDescription(m_pendingDescription);
+    reorderFormElements();
+    emit builtChanged();
+}
+
+QQuickItem *TeskModalWithForm::makeText(const QString &view)
+{
+    QQuickItem *text = createView<QQuickItem>(view, nullptr, qmlEngine(this));
+    if (!text)
+        return nullptr;
+    text->setWidth(contentWidth);
+    addChild(text);
+    return text;
+}
+
+QString TeskModalWithForm::title() const
+{
+    return txtTitle ? txtTitle->property("text").toString() : m_pendingTitle;
+}
+
+void TeskModalWithForm::setTitle(const QString &title)
+{
+    m_hasTitle = true;
+    m_pendingTitle = title;
+    if (!isBuilt()) {
+        emit titleChanged();
+        return;
+    }
+    if (!txtTitle) {
+        txtTitle = makeText(QStringLiteral("TeskFormTitle"));
+        reorderFormElements();
+    }
+    if (txtTitle)
+        txtTitle->setProperty("text", title);
+    emit titleChanged();
+}
+
+QString TeskModalWithForm::description() const
+{
+    if (txtDescription)
+        return txtDescription->property("text").toString();
+    return m_hasDescription ? m_pendingDescription : QString();
+}
+
+void TeskModalWithForm::setDescription(const QString &description)
+{
+    m_hasDescription = true;
+    m_pendingDescription = description;
+    if (!isBuilt()) {
+        emit descriptionChanged();
+        return;
+    }
+    if (!txtDescription) {
+        txtDescription = makeText(QStringLiteral("TeskFormDescription"));
+        reorderFormElements();
+    }
+    if (txtDescription)
+        txtDescription->setProperty("text", description);
+    emit descriptionChanged();
+}
+
+QQuickItem *TeskModalWithForm::form() const
+{
+    return formContainer.data();
+}
+
+QQuickItem *TeskModalWithForm::buttons() const
+{
+    return buttonContainer.data();
+}
+
+QQuickItem *TeskModalWithForm::addFormElement(QQuickItem *object)
+{
+    if (!formContainer || !object)
+        return object;
+    formContainer->addItem(object);
+    formContainer->layoutNow();
+    _container->layoutNow();
+    return object;
+}
+
+QQuickItem *TeskModalWithForm::createAndAddButton(const QString &label, uint color, std::function<void()> callBack)
+{
+    QQuickItem *button = createView<QQuickItem>(QStringLiteral("TeskModalButton"), nullptr, qmlEngine(this));
+    if (!button)
+        return nullptr;
+    button->setSize({contentWidth, buttonHeight});
+    button->setProperty("color", QColor::fromRgb(color));
+    button->setProperty("roundedCorners", true);
+    button->setProperty("text", label);
+    if (callBack)
+        connectViewSignal(button, SIGNAL(clicked()), std::move(callBack));
+    return addButton(button);
+}
+
+QQuickItem *TeskModalWithForm::createAndAddButton(const QString &label, const QColor &color, const QJSValue &callBack)
+{
+    const uint rgb = color.isValid() ? (color.rgb() & 0xFFFFFF) : 0x00B5FF;
+    QJSValue function = callBack;
+    return createAndAddButton(label, rgb, function.isCallable() ? std::function<void()>([function]() mutable { function.call(); })
+                                                              : std::function<void()>());
+}
+
+QQuickItem *TeskModalWithForm::addButton(QQuickItem *btn)
+{
+    if (!btn || !isBuilt())
+        return btn;
+    if (!buttonContainer) {
+        buttonContainer = new TeskColumnLayout;
+        buttonContainer->setGap(_container->gap() / 2);
+        buttonContainer->setWidth(contentWidth);
+        addChild(buttonContainer);
+        reorderFormElements();
+    }
+    buttonContainer->addItem(btn);
+    buttonContainer->layoutNow();
+    _container->layoutNow();
+    return btn;
+}
+
+void TeskModalWithForm::reorderFormElements()
+{
+    if (!_container)
+        return;
+    auto first = [this] { const auto c = _container->childItems(); return c.isEmpty() ? nullptr : c.constFirst(); };
+    auto last = [this] { const auto c = _container->childItems(); return c.isEmpty() ? nullptr : c.constLast(); };
+    if (txtDescription && first() && first() != txtDescription)
+        txtDescription->stackBefore(first());
+    if (txtTitle && first() && first() != txtTitle)
+        txtTitle->stackBefore(first());
+    if (formContainer && last() && last() != formContainer)
+        formContainer->stackAfter(last());
+    if (buttonContainer && last() && last() != buttonContainer)
+        buttonContainer->stackAfter(last());
+    _container->layoutNow();
+}

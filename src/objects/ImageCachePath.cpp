@@ -1,0 +1,63 @@
+#include "objects/ImageCachePath.h"
+
+#include "Mirabind.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// Bumped by forgetAll(); a path remembered under an older value counts as forgotten. One
+// counter instead of a listener per record keeps a large catalogue cheap.
+quint32 g_generation = 1;
+
+QString hashOf(const QString &address, int hexDigits)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(address.toUtf8(), QCryptographicHash::Sha256).toHex().left(hexDigits));
+}
+} // namespace
+
+QString ImageCachePath::fileName(const QString &address)
+{
+    QString name = address.mid(address.lastIndexOf(u'/') + 1);
+    const qsizetype query = name.indexOf(u'?');
+    if (query > 0) {
+        name.truncate(query);
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString tag = u'-' + hashOf(address, 12);
+        if (dot > 0)
+            name.insert(dot, tag);
+        else
+            name += tag;
+    }
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'\\')
+        || name.contains(u'/'))
+        return hashOf(address, 32);
+    return name;
+}
+
+QString ImageCachePath::resolve(const QString &remoteAddress, const QString &downloadAddress, const QString &cacheDir)
+{
+    if (!Mirabind::CACHE_ENABLED)
+        return remoteAddress.isNull() ? QStringLiteral("") : remoteAddress;
+    if (m_generation != g_generation) {
+        m_path.clear();
+        m_generation = g_generation;
+    }
+    if (!m_path.isEmpty())
+        return m_path;
+    if (remoteAddress.isEmpty())
+        return QStringLiteral("");
+    const QString path = QDir(cacheDir).filePath(fileName(downloadAddress));
+    if (QFileInfo(path).isFile()) {
+        m_path = QDir::toNativeSeparators(path);
+        return m_path;
+    }
+    return downloadAddress;
+}
+
+void ImageCachePath::forgetAll()
+{
+    ++g_generation;
+}

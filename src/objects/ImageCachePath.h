@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// One remembered path of a picture in a disk image cache ("cache/cards", "cache/logos"), and
+// the rule that names cache files. The image views save downloads under fileName(source); the
+// records look for the same name of the address they would download.
+class ImageCachePath
+{
+public:
+    // The last segment of the address, cut before its first "?" unless that "?" comes first.
+    // An address with a query gets a short hash of the whole address before the extension, so
+    // a thumbnail ("12.png?width=150") and its full picture ("12.png") never share a file. A
+    // name that is empty, "." or "..", or holds a separator, is replaced by a hash of the address.
+    static QString fileName(const QString &address);
+
+    // What a picture view should load: with caching off the remote address ("" for none), else
+    // a cached regular file named after downloadAddress in cacheDir when there is one (it is
+    // remembered until forgotten), else downloadAddress.
+    QString resolve(const QString &remoteAddress, const QString &downloadAddress, const QString &cacheDir);
+    void forget() { m_path.clear(); }
+
+    // Every remembered path of every record is dropped at once ("clear_cache").
+    static void forgetAll();
+
+private:
+    QString m_path;
+    quint32 m_generation = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QVariant>
+
+#include <cstdint>
+
+// How the catalogue reads the server's rows: loosely, the way the server's other clients do.
+namespace Loose {
+
+// False for a missing value, null, false, 0, NaN and ""; true otherwise ("0" included).
+bool truthy(const QVariant &value);
+// A number from a number, a text ("12", " 3.5 ", "0x1A"), a flag or null (0); NaN when the
+// value is missing or does not read as a number.
+double toNumber(const QVariant &value);
+// The value compared loosely with 1: 1, "1", " 1.0 " and true.
+bool equalsOne(const QVariant &value);
+// A text as sent; a number as its shortest text (12 reads "12"); missing or null gives "".
+QString toText(const QVariant &value);
+// An unsigned 32-bit value of a number: truncated, taken modulo 2^32; 0 for NaN and infinities.
+uint32_t toUint32(double value);
+// A whole-number key for ids held in maps; ids that are not finite numbers give no key.
+bool idKey(double id, qint64 *key);
+
+} // namespace Loose

@@ -1,0 +1,179 @@
+#include "objects/TeskCard.h"
+
+#include "Mirabind.h"
+#include "objects/Loose.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskSet.h"
+#include "utils/LocaleLang.h"
+
+#include <algorithm>
+
+namespace {
+QString remoteImage(const Row &data, bool hasImage, QLatin1StringView key)
+{
+    return hasImage ? Loose::toText(data.value(key)) : QString();
+}
+} // namespace
+
+bool TeskCard::isSecretRarity(double rarity)
+{
+    return std::find(RARITY_SECRET_ARR.begin(), RARITY_SECRET_ARR.end(), rarity) != RARITY_SECRET_ARR.end();
+}
+
+TeskCard::TeskCard(const QVariantMap &data, QObject *parent)
+    : TeskCard(Row(data), parent)
+{
+}
+
+TeskCard::TeskCard(const Row &data, QObject *parent)
+    : EventDispatcher(parent)
+{
+    setData(data);
+}
+
+void TeskCard::setData(const Row &data)
+{
+    id = Loose::toNumber(data.value(QLatin1StringView("id")));
+    name = Loose::toText(data.value(QLatin1StringView("name")));
+    card_number_prefix = Loose::toText(data.value(QLatin1StringView("card_number_prefix")));
+    card_number = Loose::toText(data.value(QLatin1StringView("card_number")));
+    rarity = Loose::toNumber(data.value(QLatin1StringView("rarity")));
+    description = Loose::toText(data.value(QLatin1StringView("description")));
+    const bool hasImage = Loose::truthy(data.value(QLatin1StringView("has_image")));
+    const QString thumb = remoteImage(data, hasImage, QLatin1StringView("thumb"));
+    const QString image = remoteImage(data, hasImage, QLatin1StringView("image"));
+    const QString imageLarge = remoteImage(data, hasImage, QLatin1StringView("image_full"));
+    // A remembered file belongs to the address it was found for.
+    if (thumb != thumb_url)
+        m_thumbLocal.forget();
+    if (image != image_url)
+        m_imageLocal.forget();
+    if (imageLarge != image_large_url)
+        m_imageLargeLocal.forget();
+    thumb_url = thumb;
+    image_url = image;
+    image_large_url = imageLarge;
+}
+
+QString TeskCard::rarityName() const
+{
+    // Only whole codes name a rarity; anything else reads as unknown.
+    const int code = rarity >= 0 && rarity <= 1000 && rarity == int(rarity) ? int(rarity) : -1;
+    switch (code) {
+    case 1:
+    case 14:
+        return LocaleLang::localize(QStringLiteral("rarities.common"));
+    case 2:
+    case 15:
+        return LocaleLang::localize(QStringLiteral("rarities.uncommon"));
+    case 3:
+    case 20:
+        return LocaleLang::localize(QStringLiteral("rarities.rare"));
+    case 4:
+        return LocaleLang::localize(QStringLiteral("rarities.secret_rare"));
+    case 5:
+        return LocaleLang::localize(QStringLiteral("rarities.ultra_rare"));
+    case 6:
+        return LocaleLang::localize(QStringLiteral("rarities.prism_star"));
+    case 7:
+        return LocaleLang::localize(QStringLiteral("rarities.amazing_rare"));
+    case 8:
+        return LocaleLang::localize(QStringLiteral("rarities.super_secret"));
+    case 9:
+    case 19:
+        return QStringLiteral("Double Rare");
+    case 10:
+        return QStringLiteral("Ultra Rare");
+    case 11:
+        return QStringLiteral("Illustration Rare");
+    case 12:
+        return QStringLiteral("Special Illustration Rare");
+    case 13:
+        return QStringLiteral("Hyper Rare");
+    case 16:
+        return QStringLiteral("Super Rare");
+    case 17:
+        return QStringLiteral("Special Art Rare");
+    case 18:
+        return QStringLiteral("Art Rare");
+    case 21:
+        return QStringLiteral("Shiny");
+    default:
+        return QStringLiteral("Unknown Rarity");
+    }
+}
+
+TeskSet *TeskCard::set() const
+{
+    return m_set;
+}
+
+void TeskCard::setSet(TeskSet *set)
+{
+    if (m_set == set)
+        return;
+    m_set = set;
+}
+
+std::optional<QList<CardPrice>> TeskCard::prices()
+{
+    if (m_prices)
+        return m_prices;
+    if (m_loadingPrices)
+        return std::nullopt;
+    TeskDB *db = Mirabind::database;
+    if (db) {
+        db->addEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, this, [this](const Event &e) { onPricesLoadFail(e); });
+        db->fetchPricesForCard(id);
+    }
+    m_loadingPrices = true;
+    dispatchEvent(TeskDB::EVENT_PRICES_LOADING);
+    return std::nullopt;
+}
+
+void TeskCard::onPricesLoadFail(const Event &event)
+{
+    if (Loose::toNumber(event.data.toMap().value(QStringLiteral("cardid"))) != id)
+        return;
+    m_loadingPrices = false;
+    if (event.target)
+        event.target->removeEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, this);
+    dispatchEvent(TeskDB::EVENT_PRICES_LOAD_FAILED);
+}
+
+void TeskCard::setPrices(const QList<CardPrice> &prices)
+{
+    m_prices = prices;
+    m_loadingPrices = false;
+    dispatchEvent(TeskDB::EVENT_PRICES_LOADED);
+}
+
+void TeskCard::addVariant(TeskCardVariant *variant)
+{
+    m_variants.append(variant);
+}
+
+void TeskCard::setInCollection(bool owned)
+{
+    if (owned == m_inCollection)
+        return;
+    m_inCollection = owned;
+    dispatchEvent(COLLECTION_UPDATED);
+}
+
+QString TeskCard::thumb_url_local()
+{
+    // The thumbnail is downloaded with the width query, and cached under that address's name.
+    const QString download = thumb_url.isEmpty() ? thumb_url : thumb_url + THUMB_QUERY;
+    return m_thumbLocal.resolve(thumb_url, download, Mirabind::CARD_CACHE_DIR());
+}
+
+QString TeskCard::image_url_local()
+{
+    return m_imageLocal.resolve(image_url, image_url, Mirabind::CARD_CACHE_DIR());
+}
+
+QString TeskCard::image_large_url_local()
+{
+    return m_imageLargeLocal.resolve(image_large_url, image_large_url, Mirabind::CARD_CACHE_DIR());
+}

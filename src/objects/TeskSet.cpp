@@ -1,0 +1,184 @@
+#include "objects/TeskSet.h"
+
+#include "Mirabind.h"
+#include "objects/Loose.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskCardVariant.h"
+#include "objects/TeskDB.h"
+
+#include <algorithm>
+#include <cmath>
+
+TeskSet::TeskSet(const QVariantMap &data, QObject *parent)
+    : EventDispatcher(parent)
+{
+    if (!data.isEmpty())
+        setData(data);
+}
+
+void TeskSet::setData(const QVariantMap &data)
+{
+    m_row = data;
+    id = Loose::toNumber(data.value(QStringLiteral("setid")));
+    name = Loose::toText(data.value(QStringLiteral("name")));
+    const QVariant alt = data.value(QStringLiteral("name_alt"));
+    name_jp = Loose::truthy(alt) ? Loose::toText(alt) : name;
+    description = Loose::toText(data.value(QStringLiteral("description")));
+    card_count = Loose::toNumber(data.value(QStringLiteral("card_count")));
+    secret_count = Loose::toNumber(data.value(QStringLiteral("secret_count")));
+    variant_count = Loose::toNumber(data.value(QStringLiteral("variant_count")));
+    date_released = Loose::toNumber(data.value(QStringLiteral("date_released")));
+    const QString symbol = Loose::toText(data.value(QStringLiteral("image_symbol")));
+    const QString logo = Loose::toText(data.value(QStringLiteral("image_logo")));
+    if (symbol != symbol_url)
+        m_symbolLocal.forget();
+    if (logo != logo_url)
+        m_logoLocal.forget();
+    symbol_url = symbol;
+    logo_url = logo;
+}
+
+QList<TeskCard *> TeskSet::cards()
+{
+    if (m_cards)
+        return *m_cards;
+    announce(CARDS_LOADING);
+    const QList<TeskCard *> loaded = Mirabind::database ? Mirabind::database->fetchCardsForSet(id) : QList<TeskCard *>();
+    // The store may have assigned this very list already (from the set's file); keep it as is.
+    if (!m_cards)
+        m_cards = loaded;
+    else
+        *m_cards = loaded;
+    if (!loaded.isEmpty())
+        announce(CARDS_UPDATED);
+    return loaded;
+}
+
+void TeskSet::setCards(const QList<TeskCard *> &cards)
+{
+    stopListeningToCards();
+    m_cards = cards;
+    m_cardsLoaded = true;
+    double regular = 0;
+    for (TeskCard *card : cards) {
+        if (!TeskCard::isSecretRarity(card->rarity))
+            ++regular;
+    }
+    listenToCards();
+    card_count = std::max(regular, card_count);
+    getCardsOwned();
+    announce(CARDS_UPDATED);
+    announce(COLLECTION_UPDATED);
+}
+
+void TeskSet::keepCards(const QList<TeskCard *> &cards)
+{
+    m_cards = cards;
+    m_cardsLoaded = true;
+}
+
+void TeskSet::listenToCards()
+{
+    if (m_detached || !m_cards)
+        return;
+    for (TeskCard *card : std::as_const(*m_cards)) {
+        card->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this](const Event &) { onCollectionUpdated(); });
+        for (TeskCardVariant *variant : card->variants())
+            variant->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this](const Event &) { onCollectionUpdated(); });
+    }
+}
+
+void TeskSet::stopListeningToCards()
+{
+    if (!m_cards)
+        return;
+    for (TeskCard *card : std::as_const(*m_cards)) {
+        card->removeEventListener(TeskCard::COLLECTION_UPDATED, this);
+        for (TeskCardVariant *variant : card->variants())
+            variant->removeEventListener(TeskCard::COLLECTION_UPDATED, this);
+    }
+}
+
+void TeskSet::onCollectionUpdated()
+{
+    getCardsOwned();
+    announce(COLLECTION_UPDATED);
+}
+
+void TeskSet::getCardsOwned()
+{
+    m_regularOwned = m_secretOwned = m_variantsOwned = 0;
+    if (!m_cards)
+        return;
+    for (const TeskCard *card : std::as_const(*m_cards)) {
+        if (card->in_collection()) {
+            if (TeskCard::isSecretRarity(card->rarity))
+                ++m_secretOwned;
+            else
+                ++m_regularOwned;
+        }
+        for (const TeskCardVariant *variant : card->variants()) {
+            if (variant->in_collection())
+                ++m_variantsOwned;
+        }
+    }
+}
+
+double TeskSet::cards_have() const
+{
+    double have = m_regularOwned;
+    if (Mirabind::COLLECTION_INCLUDE_SECRETS)
+        have += m_secretOwned;
+    if (Mirabind::COLLECTION_INCLUDE_VARIANTS)
+        have += m_variantsOwned;
+    return have;
+}
+
+double TeskSet::cards_total() const
+{
+    double total = card_count;
+    if (Mirabind::COLLECTION_INCLUDE_SECRETS)
+        total += secret_count;
+    if (Mirabind::COLLECTION_INCLUDE_VARIANTS)
+        total += variant_count;
+    return total;
+}
+
+double TeskSet::percentage(double owned, double total)
+{
+    if (total == 0 || std::isnan(total) || std::isnan(owned))
+        return 0;
+    return std::clamp(std::floor(owned / total * 100), 0.0, 100.0);
+}
+
+double TeskSet::collectionPercentage()
+{
+    if (!m_cards || (m_cards->isEmpty() && !m_cardsLoaded)) {
+        if (Mirabind::database)
+            Mirabind::database->loadCardsForSet(id);
+        return 0;
+    }
+    return percentage(cards_have(), cards_total());
+}
+
+QString TeskSet::logo_url_local()
+{
+    return m_logoLocal.resolve(logo_url, logo_url, Mirabind::LOGO_CACHE_DIR());
+}
+
+QString TeskSet::symbol_url_local()
+{
+    return m_symbolLocal.resolve(symbol_url, symbol_url, Mirabind::LOGO_CACHE_DIR());
+}
+
+void TeskSet::detach()
+{
+    stopListeningToCards();
+    m_detached = true;
+}
+
+void TeskSet::announce(const QString &type)
+{
+    if (!m_detached)
+        dispatchEvent(type);
+}

@@ -1,0 +1,116 @@
+#include "screens/RemoteCalls.h"
+
+#include "Mirabind.h"
+#include "network/AMFLoader.h"
+#include "objects/TeskUser.h"
+
+#include <memory>
+
+namespace {
+const QStringList &outcomeEvents()
+{
+    static const QStringList events = {AMFLoaderEvent::ON_DATA_LOADED, AMFLoaderEvent::ON_DATA_ERROR,
+                                       AMFLoaderEvent::ON_DATA_TIMEOUT, AMFLoaderEvent::ON_FAULT};
+    return events;
+}
+} // namespace
+
+RemoteCalls::RemoteCalls(QObject *owner, Overlay overlay)
+    : QObject(owner)
+    , m_owner(owner)
+    , m_overlay(overlay)
+{
+}
+
+AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList &args, Callback callback)
+{
+    AMFLoader *loader = Mirabind::amfLoader;
+    if (!loader) {
+        qWarning("RemoteCalls: no remote client for %s", qPrintable(method));
+        return {};
+    }
+    if (!callback)
+        return loader->callMethod(method, args);
+
+    // The listener lives with the client, not with the owner: an outcome that comes after the
+    // owner is gone must still take the loading overlay down.
+    auto listener = std::make_shared<QObject>();
+    auto requestId = std::make_shared<QString>();
+    QPointer<RemoteCalls> self(this);
+    auto onOutcome = [self, listener, requestId, callback, overlay = m_overlay](const Event &event) {
+        const AMFLoaderEventPtr outcome = AMFLoaderEvent::from(event);
+        if (!outcome || requestId->isEmpty() || outcome->requestID != *requestId)
+            return;
+        if (Mirabind::amfLoader)
+            Mirabind::amfLoader->removeEventListeners(listener.get());
+        const bool ownerGone = !self || !self->m_owner;
+        if (self) {
+            --self->m_inFlight;
+            emit self->callsInFlightChanged();
+        }
+        if ((overlay == Overlay::ClearBeforeCallback || ownerGone) && Mirabind::instance)
+            Mirabind::instance->setShowLoading(false);
+        if (!ownerGone)
+            callback(outcome);
+    };
+    for (const QString &type : outcomeEvents())
+        loader->addEventListener(type, listener.get(), onOutcome);
+    const AMFLoaderRequestPtr request = loader->callMethod(method, args);
+    if (request) {
+        *requestId = request->requestID();
+        ++m_inFlight;
+        emit callsInFlightChanged();
+    } else {
+        loader->removeEventListeners(listener.get());
+    }
+    return request;
+}
+
+void RemoteCalls::attachDefaultHooks(EventDispatcher::Listener onData, EventDispatcher::Listener onError,
+                                     EventDispatcher::Listener onTimeout)
+{
+    detachDefaultHooks();
+    AMFLoader *loader = Mirabind::amfLoader;
+    if (!loader)
+        return;
+    loader->addEventListener(AMFLoaderEvent::ON_DATA_LOADED, &m_hooks, onData);
+    loader->addEventListener(AMFLoaderEvent::ON_DATA_ERROR, &m_hooks, onError);
+    loader->addEventListener(AMFLoaderEvent::ON_DATA_TIMEOUT, &m_hooks, onTimeout);
+    loader->addEventListener(AMFLoaderEvent::ON_FAULT, &m_hooks, onTimeout);
+}
+
+void RemoteCalls::detachDefaultHooks()
+{
+    if (Mirabind::amfLoader)
+        Mirabind::amfLoader->removeEventListeners(&m_hooks);
+}
+
+bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
+{
+    const QVariantMap params = event.params.toMap();
+    return params.contains(QStringLiteral("logout")) && AMFLoaderEvent::isTruthy(params.value(QStringLiteral("logout")));
+}
+
+bool RemoteCalls::checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout)
+{
+    Mirabind *app = Mirabind::instance;
+    auto signOut = [&] {
+        if (!signOutOnLogout || !carriesLogout(event) || !app)
+            return;
+        app->signOutLocally();
+        app->showHome();
+    };
+    if (event.hasExpired) {
+        if (app)
+            app->showAlert(TIMEOUT_TEXT);
+        return false;
+    }
+    if (event.hasErrored) {
+        if (app)
+            app->showAlert(event.errorString.isEmpty() ? UNKNOWN_ERROR_TEXT : event.errorString);
+        signOut();
+        return false;
+    }
+    signOut();
+    return true;
+}

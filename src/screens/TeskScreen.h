@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/OrvendiScreen.h"
+#include "network/AMFLoaderEvent.h"
+#include "network/AMFLoaderRequest.h"
+#include "screens/LocalizationRegistry.h"
+#include "screens/RemoteCalls.h"
+
+#include <QColor>
+#include <QJSValue>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class Mirabind;
+
+// The base of the application's screens: a solid background, the content below the status bar,
+// the texts that follow the interface language, and remote calls with the shared outcome check.
+// Children are stacked in a column that starts below the status bar.
+class TeskScreen : public OrvendiScreen
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor backgroundColor READ backgroundQColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(qreal contentWidth READ getContentWidth NOTIFY contentSizeChanged)
+    Q_PROPERTY(qreal contentHeight READ getContentHeight NOTIFY contentSizeChanged)
+    Q_PROPERTY(qreal topInset READ topInset NOTIFY contentSizeChanged)
+
+public:
+    static inline const QString PEEK_MENU = QStringLiteral("peek_menu");
+    static inline const QString GO_BACK = QStringLiteral("BACK");
+    static inline const QString SCREEN_SPLASH = QStringLiteral("SPLASH");
+    static inline const QString SCREEN_SERIES_ENGLISH = QStringLiteral("SERIES_ENGLISH");
+    static inline const QString SCREEN_SERIES_JAPANESE = QStringLiteral("SERIES_JAPANESE");
+    static inline const QString SCREEN_SERIES_DETAIL = QStringLiteral("SERIES_DETAIL");
+    static inline const QString SCREEN_SET_DETAIL = QStringLiteral("SET_DETAIL");
+    static inline const QString SCREEN_CARD_DETAIL = QStringLiteral("CARD_DETAIL");
+    static inline const QString SCREEN_QR_SCANNER = QStringLiteral("QR_SCANNER");
+    static inline const QString SCREEN_COLLECTION = QStringLiteral("MY_COLLECTION");
+    static inline const QString SCREEN_ACCOUNT = QStringLiteral("MY_ACCOUNT");
+    static inline const QString SCREEN_SETTINGS = QStringLiteral("SETTINGS");
+    static inline const QString SCREEN_ABOUT = QStringLiteral("ABOUT");
+
+    explicit TeskScreen(QQuickItem *parent = nullptr);
+    ~TeskScreen() override;
+
+    // The screen's own events ("peek_menu", "BACK" ...), which the navigator maps.
+    EventDispatcher *events() { return &m_events; }
+
+    qreal getContentWidth() const { return contentWidth; }
+    qreal getContentHeight() const { return contentHeight; }
+    qreal topInset() const;
+
+    Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
+    Q_INVOKABLE void registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey = {},
+                                             const QString &fontKeySelected = {});
+    Q_INVOKABLE void registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey = {});
+
+    AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
+                                      RemoteCalls::Callback callback = {});
+    // From a view: the callback gets the outcome's success, params and error text.
+    Q_INVOKABLE void callAMFMethod(const QString &method, const QVariantList &params, const QJSValue &callback);
+    virtual bool checkAMFErrors(const AMFLoaderEvent &e);
+
+    // Adds a child to the screen's column (the scroll screen puts content into its pane).
+    virtual void addChild(QQuickItem *child);
+    virtual void removeChild(QQuickItem *child, bool dispose = false);
+
+signals:
+    void backgroundColorChanged();
+    void contentSizeChanged();
+
+protected:
+    void initialize() override;
+    virtual uint backgroundColor() const { return 0xFFFFFF; }
+    virtual void onLanguageChanged();
+    void createAMFListeners(EventDispatcher::Listener targetMethod = {});
+    void destroyAMFListeners();
+    virtual void onAMFData(const Event &e);
+    virtual void onAMFError(const Event &e);
+    virtual void onAMFTimeout(const Event &e);
+
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+
+    // Items that lie on the screen but outside its column (its background, overlays of subclasses).
+    void keepOutOfColumn(QQuickItem *item) { m_outOfColumn.append(item); }
+
+    QPointer<Mirabind> application;
+    qreal contentWidth = 0;
+    qreal contentHeight = 0;
+    LocalizationRegistry localizationRegistry;
+
+private:
+    QColor backgroundQColor() const;
+
+    EventDispatcher m_events;
+    RemoteCalls m_calls;
+    QList<QPointer<QQuickItem>> m_outOfColumn;
+    bool m_built = false;
+};

@@ -1,0 +1,42 @@
+import QtQuick
+import Mirabind
+
+// A short message at the bottom of the screen; the application object closes it after 2.5 s.
+Item {
+    id: toast
+
+    property string message
+    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real stageHeight: TeskStage.root.stageHeight
+    readonly property real bottomInset: Math.max(Math.round(0.05 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL),
+                                                 TeskStage.root.OSFooterPadding)
+
+    Rectangle {
+        id: panel
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: toast.bottomInset
+        width: Math.round(0.95 * toast.stageWidth)
+        height: label.implicitHeight
+        radius: Math.round(0.0125 * toast.stageWidth)
+        color: TeskColor.BLUE
+        opacity: 0.9
+    }
+
+    Text {
+        id: label
+
+        anchors.fill: panel
+        leftPadding: Math.round(0.025 * toast.stageWidth)
+        rightPadding: leftPadding
+        topPadding: Math.round(0.0125 * toast.stageWidth)
+        bottomPadding: topPadding
+        text: toast.message
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        color: "#FFFFFF"
+        font: TeskFont.font("PrimaryFont", Math.round(0.02 * toast.stageHeight))
+    }
+}

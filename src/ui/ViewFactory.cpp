@@ -1,0 +1,45 @@
+#include "ui/ViewFactory.h"
+
+#include "Mirabind.h"
+#include "core/ViewUrl.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+QQmlEngine *applicationEngine()
+{
+    return Mirabind::instance ? qmlEngine(Mirabind::instance.data()) : nullptr;
+}
+
+QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngine *engine)
+{
+    if (!engine)
+        engine = parent ? qmlEngine(parent) : nullptr;
+    if (!engine)
+        engine = applicationEngine();
+    if (!engine) {
+        qWarning("createView: no QML engine for %s", qPrintable(viewName));
+        return nullptr;
+    }
+    QQmlComponent component(engine, viewUrl(viewName));
+    QObject *object = component.beginCreate(engine->rootContext());
+    if (!object) {
+        qWarning("createView: %s did not load: %s", qPrintable(viewName), qPrintable(component.errorString()));
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    if (auto *item = qobject_cast<QQuickItem *>(object); item && parent) {
+        item->setParentItem(parent);
+        item->setParent(parent); // owned with what it is shown on
+    }
+    component.completeCreate();
+    return object;
+}
+
+bool connectViewSignal(QObject *sender, const char *signal, std::function<void()> function)
+{
+    auto *slot = new SignalCallback(sender, std::move(function));
+    return bool(QObject::connect(sender, signal, slot, SLOT(call())));
+}

@@ -1,0 +1,317 @@
+#include "ui/components/TeskImageLoader.h"
+
+#include "Mirabind.h"
+#include "core/AssetManager.h"
+#include "core/TextureCache.h"
+#include "utils/DisplayUtils.h"
+#include "workers/TeskWorker.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+QPointer<QNetworkAccessManager> s_manager;
+
+QNetworkAccessManager *manager()
+{
+    if (!s_manager)
+        s_manager = new QNetworkAccessManager(qApp);
+    return s_manager;
+}
+
+QString shortHash(const QString &text, int length)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(length));
+}
+} // namespace
+
+TeskImageLoader::TeskImageLoader(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+TeskImageLoader::TeskImageLoader(bool cacheImages, const QString &cacheDir, QQuickItem *parent)
+    : TeskImageLoader(parent)
+{
+    cacheIfNotLocal = cacheImages;
+    if (!cacheDir.isEmpty())
+        cacheDirectory = cacheDir;
+}
+
+TeskImageLoader::~TeskImageLoader()
+{
+    if (m_reply)
+        m_reply->abort();
+    release();
+}
+
+void TeskImageLoader::setNetworkAccessManager(QNetworkAccessManager *networkManager)
+{
+    s_manager = networkManager;
+}
+
+QString TeskImageLoader::cacheFileName(const QString &address)
+{
+    QString name = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype query = name.indexOf(QLatin1Char('?'));
+    if (query > 0) {
+        name.truncate(query);
+        // "12.png?width=150" and "12.png" are different pictures.
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString tag = QLatin1Char('-') + shortHash(address, 8);
+        name = dot > 0 ? name.left(dot) + tag + name.mid(dot) : name + tag;
+    }
+    const bool unsafe = name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || name.contains(QChar(0));
+    if (unsafe)
+        return shortHash(address, 32) + QStringLiteral(".png");
+    return name;
+}
+
+QVariantMap TeskImageLoader::saveImageMessage(const QString &fileName, const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QByteArray pixels;
+    pixels.resize(qsizetype(argb.width()) * argb.height() * 4);
+    auto *out = reinterpret_cast<uchar *>(pixels.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            *out++ = uchar(qAlpha(line[x]));
+            *out++ = uchar(qRed(line[x]));
+            *out++ = uchar(qGreen(line[x]));
+            *out++ = uchar(qBlue(line[x]));
+        }
+    }
+    return {{QStringLiteral("action"), QStringLiteral("saveImage")},
+            {QStringLiteral("filename"), fileName},
+            {QStringLiteral("width"), argb.width()},
+            {QStringLiteral("height"), argb.height()},
+            {QStringLiteral("pixels"), pixels}};
+}
+
+bool TeskImageLoader::isLocal() const
+{
+    return !m_source.startsWith(QLatin1String("http"));
+}
+
+void TeskImageLoader::setSource(const QString &source)
+{
+    const QString resolved = source.startsWith(QLatin1Char('/')) ? QStringLiteral("file://") + source : source;
+    if (resolved == m_source)
+        return;
+    m_source = resolved;
+    emit sourceChanged();
+    load();
+}
+
+void TeskImageLoader::setTextureCacheName(const QString &name)
+{
+    if (m_cacheName == name)
+        return;
+    m_cacheName = name;
+    emit cachingChanged();
+}
+
+void TeskImageLoader::setPlaceholder(const QString &name)
+{
+    if (m_placeholder == name)
+        return;
+    m_placeholder = name;
+    emit placeholderChanged();
+    update();
+}
+
+void TeskImageLoader::setCornerRadius(qreal radius)
+{
+    if (qFuzzyCompare(m_cornerRadius, radius))
+        return;
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    m_shown = QImage();
+    update();
+}
+
+void TeskImageLoader::setCrop(bool crop)
+{
+    if (m_crop == crop)
+        return;
+    m_crop = crop;
+    emit cropChanged();
+    update();
+}
+
+TextureCache *TeskImageLoader::textureCache() const
+{
+    if (m_cacheName == QLatin1String("logo"))
+        return Mirabind::logoCache;
+    if (m_cacheName == QLatin1String("thumb"))
+        return Mirabind::thumbCache;
+    if (m_cacheName == QLatin1String("card"))
+        return Mirabind::cardCache;
+    return nullptr;
+}
+
+void TeskImageLoader::release()
+{
+    if (m_retainedIn && !m_retainedKey.isEmpty() && m_retainedIn->hasTexture(m_retainedKey))
+        m_retainedIn->releaseTexture(m_retainedKey);
+    m_retainedIn = nullptr;
+    m_retainedKey.clear();
+}
+
+void TeskImageLoader::setStatus(Status status)
+{
+    if (m_status == status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void TeskImageLoader::show(const QImage &picture)
+{
+    m_picture = picture;
+    m_shown = QImage();
+    update();
+}
+
+void TeskImageLoader::load()
+{
+    ++m_generation;
+    if (m_reply) {
+        m_reply->abort();
+        m_reply = nullptr;
+    }
+    release();
+    show(QImage());
+    if (m_source.isEmpty()) {
+        setStatus(Status::Null);
+        return;
+    }
+    setStatus(Status::Loading);
+
+    if (TextureCache *cache = textureCache()) {
+        const QImage hit = cache->retainTexture(m_source);
+        if (!hit.isNull()) {
+            m_retainedIn = cache;
+            m_retainedKey = m_source;
+            show(hit);
+            setStatus(Status::Ready);
+            emit complete();
+            return;
+        }
+    }
+
+    const QUrl url(m_source);
+    if (url.isLocalFile() || m_source.startsWith(QLatin1String("qrc:")) || m_source.startsWith(QLatin1Char(':'))) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : m_source.mid(m_source.indexOf(QLatin1Char(':')));
+        const quint64 generation = m_generation;
+        // Later, like a download, so that owners see the same order of notices.
+        QTimer::singleShot(0, this, [this, path, generation] {
+            if (generation != m_generation)
+                return;
+            QImage picture(path);
+            if (picture.isNull())
+                onLoadFailed();
+            else
+                onLoadComplete(picture, false);
+        });
+        return;
+    }
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                onLoadFailed();
+        });
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply *reply = manager()->get(request);
+    m_reply = reply;
+    const quint64 generation = m_generation;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
+        reply->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_reply = nullptr;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        QImage picture;
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
+            picture = QImage::fromData(reply->readAll());
+        if (picture.isNull())
+            onLoadFailed();
+        else
+            onLoadComplete(picture, true);
+    });
+}
+
+void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
+{
+    if (TextureCache *cache = textureCache()) {
+        cache->addTexture(m_source, picture, true);
+        m_retainedIn = cache;
+        m_retainedKey = m_source;
+    }
+    TeskWorker *worker = Mirabind::instance ? Mirabind::instance->teskWorker : nullptr;
+    const bool wanted = downloaded && cacheIfNotLocal && !isLocal() && Mirabind::CACHE_ENABLED && !cacheDirectory.isEmpty();
+    if (wanted && worker && worker->ready()) {
+        QDir().mkpath(cacheDirectory);
+        const QString fileName = QDir(cacheDirectory).filePath(cacheFileName(m_source));
+        worker->send(saveImageMessage(fileName, picture)); // a failure to post is ignored
+    }
+    show(picture);
+    setStatus(Status::Ready);
+    emit complete();
+}
+
+void TeskImageLoader::onLoadFailed()
+{
+    show(QImage());
+    setStatus(Status::Error);
+    emit failed();
+}
+
+void TeskImageLoader::paint(QPainter *painter)
+{
+    QImage picture = m_picture;
+    if (picture.isNull() && !m_placeholder.isEmpty() && BaseApplication::assets)
+        picture = BaseApplication::assets->picture(m_placeholder);
+    if (picture.isNull() || width() <= 0 || height() <= 0)
+        return;
+    const QRectF bounds = boundingRect();
+    QSizeF drawn = picture.size().scaled(bounds.size().toSize(), m_crop ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    QRectF target(QPointF(bounds.center().x() - drawn.width() / 2, bounds.center().y() - drawn.height() / 2), drawn);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setClipRect(bounds);
+    if (m_cornerRadius <= 0) {
+        painter->drawImage(target, picture);
+        return;
+    }
+    // Rounded: the visible part at the item's pixels, masked once and kept until it changes.
+    const QRectF visible = target.intersected(bounds);
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const QSize pixels = (visible.size() * ratio).toSize();
+    if (m_shown.size() != pixels) {
+        QImage masked(pixels, QImage::Format_ARGB32_Premultiplied);
+        masked.fill(Qt::transparent);
+        QPainter p(&masked);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.scale(ratio, ratio);
+        p.translate(-visible.topLeft());
+        p.drawImage(target, picture);
+        p.end();
+        DisplayUtils::addRoundedMaskSmooth(masked, m_cornerRadius * ratio);
+        m_shown = masked;
+    }
+    painter->drawImage(visible, m_shown);
+}

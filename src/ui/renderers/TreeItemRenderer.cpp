@@ -1,0 +1,154 @@
+#include "ui/renderers/TreeItemRenderer.h"
+
+#include "ui/renderers/TreeRowOwner.h"
+
+#include <QMouseEvent>
+
+TreeItemRenderer::TreeItemRenderer(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+}
+
+void TreeItemRenderer::componentComplete()
+{
+    QQuickItem::componentComplete();
+    initialize();
+}
+
+void TreeItemRenderer::initialize()
+{
+    connect(this, &TreeItemRenderer::triggered, this, &TreeItemRenderer::onTriggered);
+    setAcceptedMouseButtons(Qt::LeftButton);
+}
+
+TreeRowOwner *TreeItemRenderer::tree() const
+{
+    return dynamic_cast<TreeRowOwner *>(_owner.data());
+}
+
+void TreeItemRenderer::setLayoutIndex(int index)
+{
+    if (_layoutIndex == index)
+        return;
+    _layoutIndex = index;
+    emit layoutIndexChanged();
+}
+
+void TreeItemRenderer::setOwner(QObject *owner)
+{
+    if (_owner == owner)
+        return;
+    _owner = owner;
+    invalidateData();
+    emit ownerChanged();
+}
+
+void TreeItemRenderer::setRowData(const QVariant &data)
+{
+    if (_data == data)
+        return;
+    _data = data;
+    invalidateData();
+    emit rowDataChanged();
+}
+
+void TreeItemRenderer::setFactoryID(const QString &id)
+{
+    if (_factoryID == id)
+        return;
+    _factoryID = id;
+    emit factoryIDChanged();
+}
+
+void TreeItemRenderer::setIsSelected(bool selected)
+{
+    if (_isSelected == selected)
+        return;
+    _isSelected = selected;
+    polish();
+    emit isSelectedChanged();
+}
+
+void TreeItemRenderer::setIsOpen(bool open)
+{
+    if (_isOpen == open)
+        return;
+    _isOpen = open;
+    polish();
+    emit stateChanged();
+}
+
+void TreeItemRenderer::setIsBranch(bool branch)
+{
+    if (_isBranch == branch)
+        return;
+    _isBranch = branch;
+    polish();
+    emit stateChanged();
+}
+
+void TreeItemRenderer::setLocation(const QList<int> &location)
+{
+    if (_location == location)
+        return;
+    _location = location;
+    invalidateData();
+    emit locationChanged();
+}
+
+void TreeItemRenderer::invalidateData()
+{
+    m_dataInvalid = true;
+    polish();
+}
+
+void TreeItemRenderer::updatePolish()
+{
+    if (!m_dataInvalid)
+        return;
+    m_dataInvalid = false;
+    renderData();
+}
+
+void TreeItemRenderer::onTriggered()
+{
+    TreeRowOwner *owner = tree();
+    if (!owner || !_isBranch)
+        return;
+    // The state at the tap: closing the selected item may be this very row.
+    const bool wasOpen = _isOpen;
+    if (wasOpen)
+        owner->closeBranch(owner->selectedItem()); // a failure (no branch selected) is ignored
+    if (wasOpen)
+        owner->closeBranch(_data);
+    else
+        owner->openBranch(_data);
+}
+
+void TreeItemRenderer::tap()
+{
+    emit triggered(_data);
+    if (TreeRowOwner *owner = tree())
+        owner->selectItem(_data);
+    else
+        setIsSelected(true);
+}
+
+void TreeItemRenderer::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    event->accept();
+}
+
+void TreeItemRenderer::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    if (wasPressed && contains(event->position()))
+        tap();
+}
+
+void TreeItemRenderer::mouseUngrabEvent()
+{
+    m_pressed = false;
+}

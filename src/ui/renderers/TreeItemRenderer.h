@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class TreeRowOwner;
+
+// The base of the collection tree's rows: the item, its place in the tree, its selection and
+// its branch state. A tap first triggers the row (a branch opens or closes) and then selects it.
+// The owner, when set, is a QObject that also implements TreeRowOwner.
+class TreeItemRenderer : public QQuickItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int layoutIndex READ layoutIndex WRITE setLayoutIndex NOTIFY layoutIndexChanged)
+    Q_PROPERTY(QObject *owner READ owner WRITE setOwner NOTIFY ownerChanged)
+    Q_PROPERTY(QVariant rowData READ rowData WRITE setRowData NOTIFY rowDataChanged)
+    Q_PROPERTY(QString factoryID READ factoryID WRITE setFactoryID NOTIFY factoryIDChanged)
+    Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY isSelectedChanged)
+    Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY stateChanged)
+    Q_PROPERTY(bool isBranch READ isBranch WRITE setIsBranch NOTIFY stateChanged)
+    Q_PROPERTY(QList<int> location READ location WRITE setLocation NOTIFY locationChanged)
+
+public:
+    explicit TreeItemRenderer(QQuickItem *parent = nullptr);
+
+    int layoutIndex() const { return _layoutIndex; }
+    void setLayoutIndex(int index);
+    QObject *owner() const { return _owner; }
+    void setOwner(QObject *owner);
+    QVariant rowData() const { return _data; }
+    virtual void setRowData(const QVariant &data);
+    QString factoryID() const { return _factoryID; }
+    void setFactoryID(const QString &id);
+    bool isSelected() const { return _isSelected; }
+    virtual void setIsSelected(bool selected);
+    bool isOpen() const { return _isOpen; }
+    void setIsOpen(bool open);
+    bool isBranch() const { return _isBranch; }
+    void setIsBranch(bool branch);
+    QList<int> location() const { return _location; }
+    void setLocation(const QList<int> &location);
+    bool isDataInvalid() const { return m_dataInvalid; }
+
+    // A tap: triggered (the branch rule), then the selection.
+    Q_INVOKABLE void tap();
+
+signals:
+    void layoutIndexChanged();
+    void ownerChanged();
+    void rowDataChanged();
+    void factoryIDChanged();
+    void isSelectedChanged();
+    void stateChanged();
+    void locationChanged();
+    void triggered(const QVariant &item);
+
+protected:
+    void componentComplete() override;
+    virtual void initialize();
+    virtual void onTriggered();
+    virtual void renderData() {}
+    void updatePolish() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseUngrabEvent() override;
+    void invalidateData();
+    TreeRowOwner *tree() const;
+
+    int _layoutIndex = -1;
+    QPointer<QObject> _owner;
+    QVariant _data;
+    QString _factoryID;
+    bool _isSelected = false;
+    bool _isOpen = false;
+    bool _isBranch = false;
+    QList<int> _location;
+    bool _canBeTriggered = true;
+
+private:
+    bool m_dataInvalid = false;
+    bool m_pressed = false;
+};

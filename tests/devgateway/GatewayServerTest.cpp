@@ -1,0 +1,178 @@
+// The gateway over HTTP on loopback: pictures, thumbnails, the hooks switch, TLS, and that bad
+// requests leave it serving.
+#include "DemoArtwork.h"
+#include "DevGateway.h"
+
+#include "network/amf/AmfReader.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Reply
+{
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+Reply fetch(QNetworkAccessManager &nam, QNetworkRequest request, const QByteArray *post = nullptr)
+{
+    QNetworkReply *reply = post ? nam.post(request, *post) : nam.get(request);
+    const bool finished = testsupport::waitFor([&] { return reply->isFinished(); }, 20000);
+    Reply r;
+    if (finished) {
+        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.error = reply->error();
+        r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        r.body = reply->readAll();
+    }
+    reply->deleteLater();
+    return r;
+}
+
+class GatewayServerTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<DevGateway> start(bool hooks, bool tls = false)
+    {
+        DevGateway::Options options;
+        options.dataDir = dir.file(QStringLiteral("data"));
+        options.scale = {2, 10};
+        options.testHooks = hooks;
+        if (tls) {
+            options.tlsCertificate = QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/devgateway/tls/server.pem");
+            options.tlsKey = QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/devgateway/tls/server.key");
+        }
+        auto gateway = std::make_unique<DevGateway>(options);
+        gateway->setLogSink([](const QString &) {});
+        QString error;
+        EXPECT_TRUE(gateway->start(&error)) << error.toStdString();
+        EXPECT_NE(gateway->port(), 0);
+        return gateway;
+    }
+
+    Reply get(const QString &url) { return fetch(nam, QNetworkRequest(QUrl(url))); }
+    Reply post(const QString &url, const QByteArray &body, const QByteArray &type = "application/x-amf")
+    {
+        QNetworkRequest request{QUrl(url)};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, type);
+        return fetch(nam, request, &body);
+    }
+
+    testsupport::ScratchDir dir;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(GatewayServerTest, ServesPicturesAndThumbnails)
+{
+    auto gateway = start(false);
+    const QString base = gateway->baseUrl();
+    const struct
+    {
+        const char *path;
+        int width;
+    } pictures[] = {
+        {"/images/cards/100001.png", DemoArtwork::cardWidth},
+        {"/images/cards/100001.png?width=150", 150},
+        {"/images/cards/100001_full.png", DemoArtwork::fullCardWidth},
+        {"/images/sets/1001/logo.png", 600},
+        {"/images/sets/1001/symbol.png", 128},
+        {"/images/sets/101/logo.png", 600}, // a series
+        {"/images/sources/2.png", 200},
+    };
+    for (const auto &p : pictures) {
+        const Reply r = get(base + QLatin1String(p.path));
+        EXPECT_EQ(r.status, 200) << p.path;
+        EXPECT_EQ(r.contentType, "image/png") << p.path;
+        EXPECT_EQ(QImage::fromData(r.body, "PNG").width(), p.width) << p.path;
+    }
+    // The same picture twice is the same bytes.
+    EXPECT_EQ(get(base + QStringLiteral("/images/cards/100002.png")).body, get(base + QStringLiteral("/images/cards/100002.png")).body);
+    for (const char *missing : {"/images/cards/1.png", "/images/cards/100001.png?width=abc", "/images/cards/100001.png?width=5",
+                                "/images/sets/1001/../../etc/passwd", "/images/cards/100001.jpg", "/avatars/1-1.png", "/hooks",
+                                "/index.php"})
+        EXPECT_EQ(get(base + QLatin1String(missing)).status, 404) << missing;
+}
+
+TEST_F(GatewayServerTest, HooksAreOffUnlessEnabled)
+{
+    {
+        auto gateway = start(false);
+        EXPECT_EQ(post(gateway->baseUrl() + QStringLiteral("/hooks"), R"({"action":"drop"})", "application/json").status, 404);
+    }
+    auto gateway = start(true);
+    const QString hooks = gateway->baseUrl() + QStringLiteral("/hooks");
+    EXPECT_EQ(post(hooks, R"({"action":"delay","ms":10})", "application/json").status, 200);
+    EXPECT_EQ(post(hooks, R"({"action":"explode"})", "application/json").status, 400);
+    EXPECT_EQ(post(hooks, R"({"action":"delay","ms":-1})", "application/json").status, 400);
+    EXPECT_EQ(post(hooks, R"({"clear":true})", "application/json").status, 200);
+}
+
+TEST_F(GatewayServerTest, GarbageGetsAnAnswerAndTheServerKeepsServing)
+{
+    auto gateway = start(true);
+    const QString endpoint = gateway->baseUrl() + QStringLiteral("/index.php");
+    const QByteArray inputs[] = {
+        QByteArray(),
+        QByteArray("GET / HTTP/1.1"),
+        QByteArray("\x00\x03\x00\x00\x00\x01\xff\xff", 8),           // a target length past the end
+        QByteArray("\x00\x03\x7f\xff", 4),                            // thousands of headers announced
+        QByteArray("\x00\x03\x00\x01\x00\x01" "a" "\x00\xff\xff\xff\xf0", 12), // a header of four gigabytes
+        QByteArray(1 << 20, '\x11'),                                  // a megabyte of switch markers
+    };
+    for (const QByteArray &input : inputs) {
+        const Reply r = post(endpoint, input);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.error, QNetworkReply::NoError);
+        // A fault answer in the remoting format, with the reason among its errors.
+        const auto packet = AmfReader::readPacket(r.body);
+        ASSERT_TRUE(packet.ok()) << packet.error.toStdString();
+        ASSERT_EQ(packet.value.messages.size(), 1u);
+        EXPECT_EQ(packet.value.messages[0].targetUri, QStringLiteral("/1/onStatus"));
+        EXPECT_FALSE(packet.value.messages[0].body.value(u"errors").toList().empty());
+    }
+    EXPECT_EQ(get(gateway->baseUrl() + QStringLiteral("/images/sources/1.png")).status, 200);
+}
+
+TEST_F(GatewayServerTest, ServesHttpsWithItsCertificate)
+{
+    auto gateway = start(false, true);
+    ASSERT_TRUE(gateway->baseUrl().startsWith(QStringLiteral("https://127.0.0.1:")));
+    const QString url = gateway->baseUrl() + QStringLiteral("/images/sources/1.png");
+
+    // Not trusted without the test CA: verification stays on.
+    QNetworkAccessManager untrusting;
+    EXPECT_NE(fetch(untrusting, QNetworkRequest(QUrl(url))).error, QNetworkReply::NoError);
+
+    QFile ca(QStringLiteral(MIRABIND_TEST_SOURCE_DIR "/devgateway/tls/ca.pem"));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(QSslCertificate::fromData(ca.readAll(), QSsl::Pem));
+    QNetworkRequest request{QUrl(url)};
+    request.setSslConfiguration(config);
+    QNetworkAccessManager trusting;
+    const Reply r = fetch(trusting, request);
+    EXPECT_EQ(r.error, QNetworkReply::NoError);
+    EXPECT_EQ(r.status, 200);
+}
+
+TEST_F(GatewayServerTest, KeepsItsDataAcrossStarts)
+{
+    const QString first = [&] { return start(false)->baseUrl(); }();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("data/gateway.sqlite"))));
+    auto again = start(false);
+    EXPECT_EQ(get(again->baseUrl() + QStringLiteral("/images/cards/100001.png")).status, 200);
+}
+
+} // namespace

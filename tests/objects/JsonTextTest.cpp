@@ -1,0 +1,74 @@
+#include "core/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST(JsonText, ReadsEveryKindOfValue)
+{
+    const auto parsed = JsonText::parse(R"({"a":[1,-2,3.5,"x",true,null,{"b":{}}],"big":18446744073709551615})");
+    ASSERT_TRUE(parsed.ok()) << parsed.error.toStdString();
+    const QVariantMap map = parsed.value.toMap();
+    const QVariantList list = map.value("a").toList();
+    ASSERT_EQ(list.size(), 7);
+    EXPECT_EQ(list[0].metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(list[0].toLongLong(), 1);
+    EXPECT_EQ(list[1].toLongLong(), -2);
+    EXPECT_EQ(list[2].toDouble(), 3.5);
+    EXPECT_EQ(list[3].toString(), "x");
+    EXPECT_EQ(list[4].toBool(), true);
+    EXPECT_TRUE(list[5].isNull());
+    EXPECT_EQ(list[5].metaType().id(), QMetaType::Nullptr);
+    EXPECT_EQ(list[6].toMap().value("b").metaType().id(), QMetaType::QVariantMap);
+    EXPECT_EQ(map.value("big").toDouble(), 18446744073709551615.0);
+}
+
+TEST(JsonText, ALoneStringIsAValueAndRoundTrips)
+{
+    const QString inner = QStringLiteral(R"({"set":{"setid":5},"cards":["é \"q\" \n"]})");
+    const QByteArray written = JsonText::serialize(inner);
+    EXPECT_TRUE(written.startsWith('"'));
+    const auto parsed = JsonText::parse(written);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value.toString(), inner);
+    const auto again = JsonText::parse(parsed.value.toString().toUtf8());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value.toMap().value("cards").toList().value(0).toString(), "é \"q\" \n");
+}
+
+TEST(JsonText, BrokenTextIsAnErrorNotAValue)
+{
+    for (const char *text : {"", "{", "[1,2", "{\"a\":}", "nul", "{\"a\":1} x"}) {
+        const auto parsed = JsonText::parse(QByteArray(text));
+        EXPECT_FALSE(parsed.ok()) << text;
+        EXPECT_FALSE(parsed.value.isValid()) << text;
+    }
+}
+
+TEST(JsonText, WritesObjectsListsAndNumbersCompactly)
+{
+    const QVariantMap value{{"n", qint64(12)}, {"d", 0.5}, {"nan", std::nan("")}, {"l", QVariantList{1, "a"}}};
+    EXPECT_EQ(JsonText::serialize(value), R"({"d":0.5,"l":[1,"a"],"n":12,"nan":null})");
+    EXPECT_EQ(JsonText::serialize(QVariantList{}), "[]");
+}
+
+TEST(JsonText, ViewsReadMembersInPlace)
+{
+    const JsonText::Document document(R"({"set":{"setid":5},"cards":[{"id":1},{"id":"2"}],"n":null})");
+    ASSERT_TRUE(document.ok());
+    const JsonText::View root = document.root();
+    EXPECT_TRUE(root.isObject());
+    EXPECT_EQ(root.member(QLatin1StringView("set")).member(QLatin1StringView("setid")).toVariant().toLongLong(), 5);
+    const QList<JsonText::View> cards = root.member(QLatin1StringView("cards")).items();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[1].member(QLatin1StringView("id")).toVariant(), QVariant(QString("2")));
+    EXPECT_EQ(root.member(QLatin1StringView("n")).type(), JsonText::View::Type::Null);
+    EXPECT_EQ(root.member(QLatin1StringView("gone")).type(), JsonText::View::Type::Missing);
+    EXPECT_FALSE(root.member(QLatin1StringView("gone")).toVariant().isValid());
+    EXPECT_TRUE(root.member(QLatin1StringView("set")).items().isEmpty());
+    EXPECT_EQ(root.toVariant().toMap().value("cards").toList().size(), 2);
+
+    const JsonText::Document broken("{\"a\":");
+    EXPECT_FALSE(broken.ok());
+    EXPECT_EQ(broken.root().type(), JsonText::View::Type::Missing);
+}

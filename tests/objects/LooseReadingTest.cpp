@@ -1,0 +1,105 @@
+#include "objects/Loose.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskSet.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+bool same(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+} // namespace
+
+TEST(LooseReading, TruthAndNumbers)
+{
+    struct Case
+    {
+        const char *what;
+        QVariant value;
+        bool truthy;
+        double number;
+    } cases[] = {
+        {"missing", QVariant(), false, std::nan("")},
+        {"null", QVariant::fromValue(nullptr), false, 0},
+        {"false", false, false, 0},
+        {"true", true, true, 1},
+        {"zero", 0, false, 0},
+        {"NaN", std::nan(""), false, std::nan("")},
+        {"empty text", QString(""), false, 0},
+        {"text 0 is truthy", QString("0"), true, 0},
+        {"text with blanks", QString(" 12 "), true, 12},
+        {"decimal text", QString("3.5"), true, 3.5},
+        {"hex text", QString("0x1A"), true, 26},
+        {"leading zero is not octal", QString("012"), true, 12},
+        {"words are no number", QString("12px"), true, std::nan("")},
+        {"inf is no number", QString("inf"), true, std::nan("")},
+        {"a list is truthy", QVariantList{}, true, std::nan("")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Loose::truthy(c.value), c.truthy) << c.what;
+        EXPECT_TRUE(same(Loose::toNumber(c.value), c.number)) << c.what << ": " << Loose::toNumber(c.value);
+    }
+    EXPECT_TRUE(Loose::equalsOne("1"));
+    EXPECT_TRUE(Loose::equalsOne(true));
+    EXPECT_FALSE(Loose::equalsOne("0"));
+    EXPECT_EQ(Loose::toText(12.0), "12");
+    EXPECT_EQ(Loose::toText(std::nan("")), "NaN");
+    EXPECT_EQ(Loose::toText(QVariant()), "");
+}
+
+TEST(LooseReading, CardRowsToFields)
+{
+    struct Case
+    {
+        const char *what;
+        QVariantMap row;
+        double id;
+        QString prefix;
+        QString number;
+        double rarity;
+        bool images;
+    } cases[] = {
+        {"numbers as text", {{"id", "17"}, {"card_number", 5}, {"rarity", "3"}, {"has_image", "1"}, {"thumb", "t"}},
+         17, "", "5", 3, true},
+        {"missing numbers", {{"name", "x"}, {"has_image", 1}, {"thumb", "t"}}, std::nan(""), "", "", std::nan(""), true},
+        {"prefix kept", {{"id", 1}, {"card_number_prefix", "SV"}, {"card_number", "012"}}, 1, "SV", "012",
+         std::nan(""), false},
+        {"has_image false", {{"id", 2}, {"has_image", false}, {"thumb", "t"}}, 2, "", "", std::nan(""), false},
+        {"has_image 0", {{"id", 3}, {"has_image", 0}, {"thumb", "t"}}, 3, "", "", std::nan(""), false},
+        {"has_image text 0 is truthy", {{"id", 4}, {"has_image", "0"}, {"thumb", "t"}}, 4, "", "", std::nan(""), true},
+    };
+    for (const Case &c : cases) {
+        const TeskCard card(c.row);
+        EXPECT_TRUE(same(card.id, c.id)) << c.what;
+        EXPECT_EQ(card.card_number_prefix, c.prefix) << c.what;
+        EXPECT_FALSE(card.card_number_prefix.isNull()) << c.what;
+        EXPECT_EQ(card.card_number, c.number) << c.what;
+        EXPECT_TRUE(same(card.rarity, c.rarity)) << c.what;
+        EXPECT_EQ(!card.thumb_url.isNull(), c.images) << c.what;
+        EXPECT_EQ(card.thumb_url.isNull(), card.image_url.isNull()) << c.what;
+    }
+}
+
+TEST(LooseReading, SetRowsToFields)
+{
+    const TeskSet plain({{"setid", "9"}, {"name", "Base"}, {"card_count", "70"}, {"date_released", 1600000000}});
+    EXPECT_EQ(plain.id, 9);
+    EXPECT_EQ(plain.name_jp, "Base");
+    EXPECT_EQ(plain.card_count, 70);
+    EXPECT_TRUE(std::isnan(plain.secret_count));
+    EXPECT_EQ(plain.logo_url, "");
+    EXPECT_EQ(plain.symbol_url, "");
+    EXPECT_EQ(plain.accent_color, 0u);
+    EXPECT_EQ(plain.language, 1);
+
+    const TeskSet named({{"setid", 10}, {"name", "Base"}, {"name_alt", "ベース"}, {"image_logo", "https://x/l.png"}});
+    EXPECT_EQ(named.name_jp, "ベース");
+    EXPECT_EQ(named.logo_url, "https://x/l.png");
+    const TeskSet emptyAlt({{"setid", 11}, {"name", "Base"}, {"name_alt", ""}});
+    EXPECT_EQ(emptyAlt.name_jp, "Base");
+}

@@ -1,0 +1,155 @@
+#include "UiFixture.h"
+
+#include "core/ScreenNavigatorBase.h"
+#include "modals/TeskModalContainer.h"
+#include "modals/TeskModalWithForm.h"
+#include "screens/TeskScreenWithMenu.h"
+#include "ui/TeskAlert.h"
+#include "ui/TeskMenuBar.h"
+#include "ui/components/TeskImageLoader.h"
+#include "utils/LocaleLang.h"
+
+#include <QDir>
+
+// Renders the bases, controls and dialogs at 540×960 into <build>/gallery/*.png for looking at.
+namespace {
+
+class Navigator : public ScreenNavigatorBase
+{
+public:
+    QString activeScreenID() const override { return QStringLiteral("GALLERY"); }
+};
+
+class SettingsLikeScreen : public TeskScreenWithMenu
+{
+protected:
+    QString menuBarTitle() const override { return localize("peekmenu.settings"); }
+    QString menuBarRightButton() const override { return TeskMenuBar::MENU_BUTTON_SETTINGS; }
+    uint backgroundColor() const override { return 0xF4F4F4; }
+};
+
+class Gallery : public UiFixture
+{
+protected:
+    void save(const QString &name)
+    {
+        settle();
+        // Let the backdrop's fade end.
+        testsupport::waitFor([this] {
+            const auto children = app->popUpLayer()->children();
+            return std::all_of(children.cbegin(), children.cend(), [](QQuickItem *c) { return c->opacity() >= 1; });
+        }, 2000);
+        settle();
+        QDir().mkpath(MIRABIND_GALLERY_DIR);
+        const QImage shot = window->grabWindow();
+        EXPECT_EQ(shot.size(), QSize(540, 960));
+        EXPECT_TRUE(shot.save(QDir(MIRABIND_GALLERY_DIR).filePath(name + ".png")));
+    }
+    SettingsLikeScreen *screen()
+    {
+        auto *s = new SettingsLikeScreen;
+        s->setParentItem(app);
+        s->setSize({540, 960});
+        s->setOwner(&navigator, "GALLERY");
+        QQuickItem *content = makeFromQml(R"(
+            import QtQuick
+            import Mirabind
+            Column {
+                readonly property real w: TeskStage.root.stageWidth
+                readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+                width: w
+                topPadding: 0.04 * w
+                spacing: 0.04 * w
+                Repeater {
+                    model: [["Include variants", true], ["Include secret rares", false], ["Cache images", true]]
+                    Rectangle {
+                        required property var modelData
+                        x: 0.04 * parent.w; width: 0.92 * parent.w; height: 0.075 * parent.shp; radius: 0.02 * parent.w
+                        color: "#FFFFFF"
+                        Text {
+                            x: 0.04 * parent.parent.w; anchors.verticalCenter: parent.verticalCenter
+                            text: modelData[0]; color: TeskColor.GRAY_DARK
+                            font: TeskFont.font("PrimaryFont", 0.022 * parent.parent.shp)
+                        }
+                        TeskSwitch {
+                            buttonSize: 0.032 * parent.parent.shp
+                            anchors.right: parent.right; anchors.rightMargin: 0.04 * parent.parent.w
+                            anchors.verticalCenter: parent.verticalCenter
+                            checked: modelData[1]
+                        }
+                    }
+                }
+                Row {
+                    x: 0.04 * parent.w
+                    spacing: 0.04 * parent.w
+                    TeskCheck { size: 0.06 * parent.parent.shp; checked: true }
+                    TeskCheck { size: 0.06 * parent.parent.shp }
+                    TeskImageLoader { width: 0.16 * parent.parent.w; height: width; cornerRadius: width / 2 }
+                    TeskImageLoader { width: 0.16 * parent.parent.w; height: width; cornerRadius: 0.02 * parent.parent.w }
+                }
+                TeskModalTextInput {
+                    x: 0.04 * parent.w; fieldWidth: 0.92 * parent.w; fieldHeight: 0.065 * parent.shp
+                    prompt: "Username"; fieldIcon: "icon-username"
+                }
+                TeskModalTextInput {
+                    x: 0.04 * parent.w; fieldWidth: 0.92 * parent.w; fieldHeight: 0.065 * parent.shp
+                    prompt: "Password"; fieldIcon: "icon-password"; isPassword: true; text: "secret"
+                }
+                TeskModalButton { x: 0.04 * parent.w; width: 0.92 * parent.w; text: "Save"; color: TeskColor.BLUE; roundedCorners: true }
+                TeskModalButton { x: 0.04 * parent.w; width: 0.92 * parent.w; text: "Sign out"; iconName: "icon-logout"; roundedCorners: true }
+            })");
+        if (content)
+            s->addChild(content);
+        return s;
+    }
+    Navigator navigator;
+};
+
+TEST_F(Gallery, ScreenWithHeaderAndControls)
+{
+    std::unique_ptr<SettingsLikeScreen> s(screen());
+    save("screen-controls");
+    s->getMenuBar()->showSearch();
+    s->getMenuBar()->onSearchTextChange("Charizard");
+    save("menubar-search");
+    LocaleLang::setLanguage(LocaleLang::Japanese);
+    s->getMenuBar()->hideSearch();
+    save("screen-controls-ja");
+    LocaleLang::setLanguage(LocaleLang::English);
+}
+
+TEST_F(Gallery, Dialogs)
+{
+    std::unique_ptr<SettingsLikeScreen> s(screen());
+    QPointer<TeskModalWithForm> form = new TeskModalWithForm;
+    app->showModal(form);
+    settle();
+    form->setTitle("Delete Account");
+    form->setDescription("Your account, your collection and your codes will be removed for good. This can't be undone.");
+    QQuickItem *field = make<QQuickItem>("TeskModalTextInput");
+    field->setProperty("fieldWidth", form->getContentWidth());
+    field->setProperty("fieldHeight", form->getButtonHeight());
+    field->setProperty("prompt", "Password");
+    field->setProperty("fieldIcon", "icon-password");
+    form->addFormElement(field);
+    form->createAndAddButton("Delete Account", 0xFB493B);
+    form->createAndAddButton("Cancel", 0xAAAAAA);
+    save("dialog-form");
+    form->closeModal(false, true);
+    delete form;
+
+    TeskAlert *alert = app->showAlertWithTitle("Exit application", "Are you sure you want to exit?", {"Exit", "Cancel"});
+    save("alert-two-buttons");
+    alert->chooseLast();
+    alert = app->showAlert("Request timed out. Check your connection and try again");
+    save("alert-ok");
+    alert->chooseLast();
+    app->showToast("Your collection has been saved");
+    save("toast");
+    app->popUpLayer()->attemptPop();
+    app->setShowLoading(true);
+    save("loading");
+    app->setShowLoading(false);
+}
+
+} // namespace
