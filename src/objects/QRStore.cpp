@@ -43,7 +43,6 @@ QRStore::QRStore(QObject *parent)
     , m_path(QDir(AppConfig::instance().storageDir()).filePath(FILE_NAME))
 {
     m_saveTimer.setSingleShot(true);
-    m_saveTimer.setTimerType(Qt::PreciseTimer);
     m_saveTimer.setInterval(SAVE_DELAY_MS);
     // A coarse timer may fire up to 5% early; the write comes a whole second after the last change.
     m_saveTimer.setTimerType(Qt::PreciseTimer);
