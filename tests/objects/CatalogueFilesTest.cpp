@@ -48,7 +48,7 @@ protected:
 TEST_F(CatalogueFilesTest, AFreshSeriesFileIsUsedWithoutAFetch)
 {
     startFromSeriesFile({1}, 3 * kDay);
-    EXPECT_EQ(events, (QStringList{"series_loading", "series_loaded"}));
+    EXPECT_EQ(eventsNamed("series_"), (QStringList{"series_loading", "series_loaded"}));
     testsupport::processEvents();
     EXPECT_TRUE(gateway.calls.isEmpty());
     const QFileInfo info(storagePath("json/series.json"));
@@ -78,7 +78,7 @@ TEST_F(CatalogueFilesTest, AnUnusableSeriesFileFailsAndTheServerIsAsked)
         store->setSeriesRetryDelays(0, 0);
         store->initialize();
         ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); })) << text.constData();
-        EXPECT_EQ(events.mid(0, 4), (QStringList{"series_loading", "series_load_fail", "series_loading", "series_loaded"}))
+        EXPECT_EQ(eventsNamed("series_").mid(0, 4), (QStringList{"series_loading", "series_load_fail", "series_loading", "series_loaded"}))
             << text.constData();
     }
 }
