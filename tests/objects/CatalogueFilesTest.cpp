@@ -103,15 +103,26 @@ TEST_F(CatalogueFilesTest, SetFileAgesDecideTheFetch)
     for (const auto &c : cases) {
         ++id;
         writeSetFile(id, rows::setResult(id, 3), c.age);
+        // What the file gave, seen at the moment it was read: the fetch's answer may follow soon after.
         bool called = false;
+        qsizetype cardsRead = -1;
+        bool loadingAfterRead = false;
+        const auto seeRead = [&] {
+            cardsRead = set(id)->cards().size();
+            loadingAfterRead = store->isSetLoading(double(id));
+        };
         if (c.background) {
-            store->loadCardsForSet(double(id), [&] { called = true; });
+            store->loadCardsForSet(double(id), [&] {
+                called = true;
+                seeRead();
+            });
             ASSERT_TRUE(waitFor([&] { return called; })) << c.what;
         } else {
             EXPECT_EQ(store->fetchCardsForSet(double(id)).size(), 3) << c.what;
+            seeRead();
         }
-        EXPECT_EQ(set(id)->cards().size(), 3) << c.what;
-        EXPECT_EQ(store->isSetLoading(double(id)), c.fetched) << c.what;
+        EXPECT_EQ(cardsRead, 3) << c.what;
+        EXPECT_EQ(loadingAfterRead, c.fetched) << c.what;
         ASSERT_TRUE(waitFor([&] { return !store->isSetLoading(double(id)); })) << c.what;
     }
     // Cards from files are no server loads.
