@@ -33,7 +33,7 @@ QString ImageCachePath::fileName(const QString &address)
     }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'\\')
         || name.contains(u'/'))
-        return hashOf(address, 32);
+        return hashOf(address, 32) + QStringLiteral(".png"); // the writer saves pictures only as png or jpg
     return name;
 }
 

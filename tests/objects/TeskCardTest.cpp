@@ -121,8 +121,9 @@ TEST(ImageCacheName, FromTheAddress)
     for (const char *unsafe : {"https://img.example/cards/", "https://img.example/..", "https://img.example/.",
                                "https://img.example/a\\..\\b.png"}) {
         const QString name = ImageCachePath::fileName(unsafe);
-        EXPECT_EQ(name.size(), 32) << unsafe;
-        EXPECT_FALSE(name.contains('.') || name.contains('\\')) << unsafe;
+        EXPECT_EQ(name.size(), 36) << unsafe;
+        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name.startsWith('.')) << unsafe;
+        EXPECT_TRUE(name.endsWith(".png")) << unsafe;
     }
 }
 

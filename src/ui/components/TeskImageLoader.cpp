@@ -3,10 +3,10 @@
 #include "Mirabind.h"
 #include "core/AssetManager.h"
 #include "core/TextureCache.h"
+#include "objects/ImageCachePath.h"
 #include "utils/DisplayUtils.h"
 #include "workers/TeskWorker.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -24,11 +24,6 @@ QNetworkAccessManager *manager()
     if (!s_manager)
         s_manager = new QNetworkAccessManager(qApp);
     return s_manager;
-}
-
-QString shortHash(const QString &text, int length)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(length));
 }
 } // namespace
 
@@ -60,20 +55,8 @@ void TeskImageLoader::setNetworkAccessManager(QNetworkAccessManager *networkMana
 
 QString TeskImageLoader::cacheFileName(const QString &address)
 {
-    QString name = address.mid(address.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype query = name.indexOf(QLatin1Char('?'));
-    if (query > 0) {
-        name.truncate(query);
-        // "12.png?width=150" and "12.png" are different pictures.
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString tag = QLatin1Char('-') + shortHash(address, 8);
-        name = dot > 0 ? name.left(dot) + tag + name.mid(dot) : name + tag;
-    }
-    const bool unsafe = name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('/')) || name.contains(QChar(0));
-    if (unsafe)
-        return shortHash(address, 32) + QStringLiteral(".png");
-    return name;
+    // One naming rule for the views that save and the records that look files up.
+    return ImageCachePath::fileName(address);
 }
 
 QVariantMap TeskImageLoader::saveImageMessage(const QString &fileName, const QImage &picture)
