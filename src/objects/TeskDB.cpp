@@ -12,6 +12,7 @@
 #include "objects/TeskCollection.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
+#include "utils/LocaleLang.h"
 #include "utils/Numbers.h"
 #include "workers/TeskWorker.h"
 
@@ -73,6 +74,13 @@ TeskDB::TeskDB(QObject *parent)
     m_collection = std::make_unique<TeskCollection>();
     m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
                                    [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
+    // An upload covers the app until its answer, which the collection store waits for.
+    m_collection->addEventListener(TeskCollection::COLLECTION_SYNCING, this, [](const Event &) {
+        if (Mirabind *app = Mirabind::instance) {
+            app->setShowLoading(true);
+            app->showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
+        }
+    });
 
     if (Mirabind::instance) {
         Mirabind::instance->events()->addEventListener(Mirabind::CLEAR_CACHE, this,

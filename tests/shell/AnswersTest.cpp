@@ -230,6 +230,8 @@ TEST_F(Answers, TheUploadPromptUploadsOrExplains)
     topAlert()->choose(0);
     settle();
     EXPECT_FALSE(topAlert()) << "an upload is no question";
+    // The upload covers the app until its answer.
+    EXPECT_TRUE(app->loadingShown());
 }
 
 TEST_F(Answers, AScreensCallWithALogoutFlagSignsOutAndGoesHome)
