@@ -14,7 +14,7 @@
 
 namespace {
 
-struct FaceSpec
+struct FaceRule
 {
     QString name;
     QStringList families; // in order of preference
@@ -24,9 +24,9 @@ struct FaceSpec
 // "Irohamaru" is served by a rounded Japanese stand-in when the face itself is not shipped.
 const QStringList kIrohamaruFamilies{QStringLiteral("Irohamaru"), QStringLiteral("MotoyaLMaru")};
 
-const QList<FaceSpec> &faceSpecs()
+const QList<FaceRule> &faceRules()
 {
-    static const QList<FaceSpec> specs{
+    static const QList<FaceRule> specs{
         {TeskFont::Lato, {QStringLiteral("Lato")}, QFont::Normal},
         {TeskFont::LatoBold, {QStringLiteral("Lato")}, QFont::Bold},
         {TeskFont::DosisMedium, {QStringLiteral("Dosis")}, QFont::Medium},
@@ -137,31 +137,31 @@ int TeskFont::loadFonts(const QString &directory)
         state().loadedFiles.append(path);
         ++loaded;
     }
-    for (const FaceSpec &spec : faceSpecs()) {
-        if (!face(spec.name).available)
-            qWarning("TeskFont: no font file serves \"%s\"; the default family stands in", qPrintable(spec.name));
+    for (const FaceRule &rule : faceRules()) {
+        if (!face(rule.name).available)
+            qWarning("TeskFont: no font file serves \"%s\"; the default family stands in", qPrintable(rule.name));
     }
     return loaded;
 }
 
 FontFace TeskFont::resolveFace(const QString &faceName, const QHash<QString, QList<int>> &loadedWeights)
 {
-    for (const FaceSpec &spec : faceSpecs()) {
-        if (spec.name != faceName)
+    for (const FaceRule &rule : faceRules()) {
+        if (rule.name != faceName)
             continue;
-        for (const QString &family : spec.families) {
+        for (const QString &family : rule.families) {
             const QList<int> weights = loadedWeights.value(family);
             if (weights.isEmpty())
                 continue;
             // The nearest weight the files have, so the face is drawn as shipped, never faked.
             int best = weights.first();
             for (int w : weights) {
-                if (std::abs(w - spec.weight) < std::abs(best - spec.weight))
+                if (std::abs(w - rule.weight) < std::abs(best - rule.weight))
                     best = w;
             }
             return {family, best, true};
         }
-        return {QString(), spec.weight, false};
+        return {QString(), rule.weight, false};
     }
     return {};
 }

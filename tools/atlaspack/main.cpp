@@ -106,11 +106,11 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("give --name and one source folder"));
 
     QHash<QString, int> frameCounts;
-    for (const QString &spec : parser.values(framesOption)) {
-        const QStringList parts = spec.split(QLatin1Char('='));
+    for (const QString &frames : parser.values(framesOption)) {
+        const QStringList parts = frames.split(QLatin1Char('='));
         const int count = parts.size() == 2 ? parts[1].toInt() : 0;
         if (count <= 0 || count > 100)
-            return fail(QStringLiteral("bad --frames %1").arg(spec));
+            return fail(QStringLiteral("bad --frames %1").arg(frames));
         frameCounts.insert(parts[0], count);
     }
 
