@@ -34,6 +34,11 @@ CardListRenderer::~CardListRenderer()
     unbind();
 }
 
+TeskCard *CardListRenderer::card() const
+{
+    return _card;
+}
+
 TeskCard *CardListRenderer::cardOf(const QVariant &data)
 {
     return qobject_cast<TeskCard *>(data.value<QObject *>());

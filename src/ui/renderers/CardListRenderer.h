@@ -28,7 +28,7 @@ public:
     explicit CardListRenderer(QQuickItem *parent = nullptr);
     ~CardListRenderer() override;
 
-    TeskCard *card() const { return _card; }
+    TeskCard *card() const;
     void setRowData(const QVariant &data) override;
     // The card a row's item holds, or null when it is none.
     static TeskCard *cardOf(const QVariant &data);
