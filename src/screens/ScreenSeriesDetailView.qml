@@ -95,10 +95,9 @@ ScreenSeriesDetail {
             }
 
             anchors.fill: parent
+            // Each cell carries the gap on its right and bottom, which also pads the far edges.
             leftMargin: screen.gap
-            rightMargin: screen.gap
             topMargin: screen.gap
-            bottomMargin: screen.gap
             cellWidth: Math.round(screen.stageWidth * 0.4) + screen.gap
             cellHeight: Math.round(screen.stageWidth * 0.3) + screen.gap
             flickableDirection: Flickable.VerticalFlick
@@ -116,8 +115,11 @@ ScreenSeriesDetail {
             }
 
             Basic.ScrollBar.vertical: Basic.ScrollBar {
+                id: scrollBar
+
                 readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
 
+                visible: scrollBar.size < 1
                 width: barWidth + rightPadding
                 leftPadding: 0
                 rightPadding: 2 * barWidth

@@ -40,9 +40,11 @@ ScreenSeries {
             onContentYChanged: screen.listPosition = contentY - originY + topMargin
 
             Basic.ScrollBar.vertical: Basic.ScrollBar {
+                id: scrollBar
+
                 readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
 
-                visible: screen.searchMode
+                visible: screen.searchMode && scrollBar.size < 1
                 width: barWidth + rightPadding
                 leftPadding: 0
                 rightPadding: 2 * barWidth

@@ -54,7 +54,11 @@ protected:
     // Fills the row from its card (called with a card only, after the row was cleared).
     virtual void fillFromCard(TeskCard &card) = 0;
     virtual void onCollectionChanged();
+
+protected slots:
     virtual void onCheckChange();
+
+protected:
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
