@@ -72,6 +72,8 @@ public:
 
     // A tap on a row of the list, with the row's item.
     Q_INVOKABLE void onTapRow(const QVariant &item);
+    // Search rows (true) or series rows.
+    void toggleContentListRenderer(bool searchRows);
 
 signals:
     void languageIDChanged();
@@ -95,7 +97,6 @@ protected:
     virtual void showSeries(TeskSeries *series);
     virtual void showCard(TeskCard *card, const QList<TeskCard *> &list);
 
-    void toggleContentListRenderer(bool searchRows);
     void onSeriesUpdated();
     void onTappedSearch();
     void onSearchClosed();
