@@ -136,6 +136,13 @@ Mirabind::Mirabind(QQuickItem *parent)
     user = new TeskUser(this);
     qCDebug(lcStartup, "user");
     new TeskDB(this); // assigns itself to database before it makes the collection store
+    TeskCollection::Ui collectionUi;
+    collectionUi.showSignIn = [this] { showLoginDialog(); };
+    collectionUi.syncEnded = [this] {
+        setShowLoading(false);
+        hideSplash();
+    };
+    database->collection()->setUi(std::move(collectionUi));
     qCDebug(lcStartup, "database");
     qrStore = new QRStore(this);
     qCDebug(lcStartup, "code store");
@@ -727,8 +734,9 @@ void Mirabind::onAMFData(const Event &event)
         amfLoader->addHeader(QStringLiteral("app"), appHeader(true, sessionID));
     }
 
-    if (params.contains(QStringLiteral("collection")) && user->loggedIn())
-        applyCollectionFromAnswer(params.value(QStringLiteral("collection")));
+    // The server's collection replaces the local one; the store writes it on its next change.
+    if (params.contains(QStringLiteral("collection")) && user->loggedIn() && database)
+        database->collection()->setCollectionData(params.value(QStringLiteral("collection")).toMap(), false);
 
     if (AMFLoaderEvent::isTruthy(params.value(QStringLiteral("logout")))) {
         user->clearUserData();
@@ -752,12 +760,6 @@ void Mirabind::showUploadPrompt()
                            if (database)
                                database->syncCollection(true);
                        });
-}
-
-void Mirabind::applyCollectionFromAnswer(const QVariant &collection)
-{
-    Q_UNUSED(collection)
-    qCWarning(lcShell, "a collection from the server is not applied yet: the collection store cannot take one");
 }
 
 void Mirabind::onAMFError(const Event &event)

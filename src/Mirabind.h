@@ -170,8 +170,6 @@ protected:
     virtual void onAMFTimeout(const Event &event);
     virtual void onPushRegistrationChanged();
     virtual void onPushTokenReceived(const QString &token);
-    // A collection that an answer carried replaces the local one (without writing it first).
-    virtual void applyCollectionFromAnswer(const QVariant &collection);
 
     // The device's interface language (a BCP 47 tag); tests play other devices.
     virtual QString deviceLanguage() const;

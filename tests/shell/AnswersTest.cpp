@@ -128,6 +128,9 @@ TEST_F(Answers, TheHandlerDecidesByMethodAndOutcome)
     for (const Row &row : rows) {
         app->showHome();
         Mirabind::user->clearUserData();
+        settle();
+        for (qint64 id : Mirabind::database->collection()->cardIDs())
+            Mirabind::database->collection()->removeCard(double(id));
         app->setShowLoading(true);
         row.arrange();
         settle();
@@ -137,7 +140,7 @@ TEST_F(Answers, TheHandlerDecidesByMethodAndOutcome)
         EXPECT_EQ(nav()->activeScreenID(), row.activeScreen) << row.what;
         TeskAlert *alert = topAlert();
         if (row.alertTitle == "-") {
-            EXPECT_FALSE(alert) << row.what;
+            EXPECT_FALSE(alert) << row.what << ": " << (alert ? alert->title().toStdString() + " / " + alert->message().toStdString() : "");
         } else {
             ASSERT_TRUE(alert) << row.what;
             EXPECT_EQ(alert->title(), row.alertTitle) << row.what;
@@ -147,8 +150,6 @@ TEST_F(Answers, TheHandlerDecidesByMethodAndOutcome)
             EXPECT_FALSE(app->loadingShown()) << row.what << ": the overlay goes";
         dismissAlerts();
         app->setShowLoading(false);
-        for (qint64 id : Mirabind::database->collection()->cardIDs())
-            Mirabind::database->collection()->removeCard(double(id));
     }
 }
 
@@ -187,6 +188,22 @@ TEST_F(Answers, TheServerClockOffsetFollowsAnswersWithATime)
     e->serverTime = TimeUtils::timestamp() + 10;
     deliver(e);
     EXPECT_EQ(Mirabind::deviceTimeDelta, 0);
+}
+
+TEST_F(Answers, ACollectionInAnAnswerReplacesTheLocalOneOnlyWhileSignedIn)
+{
+    TeskCollection *collection = Mirabind::database->collection();
+    const QVariantMap sent{{"cards", QVariantMap{{"5", 1}, {"9", 1}}}};
+    collection->addCard(3);
+    deliver(answer(AMFLoaderEvent::ON_DATA_LOADED, "TeskUser.syncCollection", {{"collection", sent}}));
+    EXPECT_EQ(collection->cardIDs(), QList<qint64>{3}) << "nobody signed in";
+
+    signIn();
+    collection->addCard(3);
+    deliver(answer(AMFLoaderEvent::ON_DATA_LOADED, "TeskUser.syncCollection", {{"collection", sent}}));
+    QList<qint64> owned = collection->cardIDs();
+    std::sort(owned.begin(), owned.end());
+    EXPECT_EQ(owned, (QList<qint64>{5, 9}));
 }
 
 TEST_F(Answers, TheUploadPromptUploadsOrExplains)
