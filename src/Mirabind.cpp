@@ -17,11 +17,23 @@
 #include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
 #include "workers/TeskWorker.h"
+#include "core/ScreenNavigator.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
+#include "screens/ScreenSplash.h"
+#include "screens/ScreenStandIn.h"
+#include "ui/MainMenu.h"
+#include "ui/ScreenDrawers.h"
 #include "ui/TeskAlert.h"
 #include "ui/ViewFactory.h"
+#include "utils/TimeUtils.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
@@ -30,6 +42,7 @@
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcShell, "mirabind.shell", QtInfoMsg)
 
 namespace {
 const QString kCurrentLanguage = QStringLiteral("current_language");
@@ -37,6 +50,8 @@ const QString kHasPreviouslyRun = QStringLiteral("hasPreviouslyRun");
 const QString kIncludeVariants = QStringLiteral("collection_include_variants");
 const QString kIncludeSecrets = QStringLiteral("collection_include_secrets");
 const QString kEnableCache = QStringLiteral("enable_cache");
+// The card detail screen leaves by this event of its own.
+const QString kCloseEvent = QStringLiteral("close");
 
 const QStringList &supportedLanguages()
 {
@@ -85,8 +100,24 @@ QVariantMap Mirabind::appHeader(bool withSession, const QString &sessionID)
     return header;
 }
 
+double Mirabind::serverTimeOffset(double now, double serverTime, double previous)
+{
+    if (!(serverTime > 0))
+        return previous;
+    const double delta = std::floor(now - serverTime);
+    return std::abs(delta) < 60 ? 0 : delta;
+}
+
+bool Mirabind::isSignInMethod(const QString &method)
+{
+    static const QStringList methods = {QStringLiteral("login"), QStringLiteral("loginWithCode"),
+                                        QStringLiteral("signInWithApple"), QStringLiteral("registerWithApple")};
+    return methods.contains(method);
+}
+
 Mirabind::Mirabind(QQuickItem *parent)
     : BaseApplication(parent)
+    , m_exitHandler([] { QCoreApplication::quit(); })
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
@@ -105,15 +136,28 @@ Mirabind::Mirabind(QQuickItem *parent)
     user = new TeskUser(this);
     qCDebug(lcStartup, "user");
     new TeskDB(this); // assigns itself to database before it makes the collection store
+    TeskCollection::Ui collectionUi;
+    collectionUi.showSignIn = [this] { showLoginDialog(); };
+    collectionUi.syncEnded = [this] {
+        setShowLoading(false);
+        hideSplash();
+    };
+    database->collection()->setUi(std::move(collectionUi));
     qCDebug(lcStartup, "database");
     qrStore = new QRStore(this);
     qCDebug(lcStartup, "code store");
 
-    // After the stores' own listeners, so the stores act first on these events. The splash
-    // itself comes with the screens; until then these only mark the order.
-    database->addEventListener(TeskDB::SERIES_LOADING, this, [](const Event &) { qCDebug(lcStartup, "splash: show"); });
-    database->addEventListener(TeskDB::SERIES_LOADED, this, [](const Event &) { qCDebug(lcStartup, "splash: hide"); });
-    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, [](const Event &) { qCDebug(lcStartup, "splash: hide"); });
+    // After the stores' own listeners, so the stores act first on these events.
+    database->addEventListener(TeskDB::SERIES_LOADING, this, [this](const Event &) {
+        qCDebug(lcStartup, "splash: show");
+        showSplash(QStringLiteral("Loading Data"));
+    });
+    auto hide = [this](const Event &) {
+        qCDebug(lcStartup, "splash: hide");
+        hideSplash();
+    };
+    database->addEventListener(TeskDB::SERIES_LOADED, this, hide);
+    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, hide);
     qCDebug(lcStartup, "splash listeners");
 
 #if defined(Q_OS_IOS)
@@ -196,8 +240,9 @@ void Mirabind::initializeNativeExtensions()
     if (push.isSupported()) {
         push.configure(PushConfiguration{});
         push.addEventListener(PushService::AUTHORISATION_CHANGED, this, [this](const Event &) { onPushRegistrationChanged(); });
-        push.addEventListener(PushService::REGISTRATION_CHANGED, this,
-                              [this](const Event &e) { onPushTokenReceived(e.data.toString()); });
+        auto token = [this](const Event &e) { onPushTokenReceived(e.data.toString()); };
+        push.addEventListener(PushService::REGISTRATION_SUCCEEDED, this, token);
+        push.addEventListener(PushService::REGISTRATION_CHANGED, this, token);
         push.setup();
     }
     qCDebug(lcStartup, "push notifications");
@@ -280,10 +325,228 @@ void Mirabind::initializeScreens()
     const LayoutMetrics metrics = LayoutMetrics::forStage(stageWidth, stageHeight);
     STAGE_HEIGHT_PROPORTIONAL = metrics.stageHeightProportional;
     TeskFont::setDefaultSize(metrics.defaultSize);
+    auto *navigator = new ScreenNavigator(this);
+    screenNavigator = navigator;
+    navigator->setSize({stageWidth, stageHeight});
+
+    screenDrawers = createView<ScreenDrawers>(QStringLiteral("ScreenDrawersView"), this, qmlEngine(this));
+    if (screenDrawers)
+        screenDrawers->setOpenGestureEdgeSize(1);
+
     MENUBAR_HEIGHT = metrics.menubarHeight;
     MENU_WIDTH = metrics.menuWidth;
     emit layoutMetricsChanged();
+    createMainMenu();
+
+    // The highlight of the menu follows whatever screen ends up shown.
+    connect(navigator, &ScreenNavigatorBase::changed, this, [this] {
+        if (m_mainMenu)
+            m_mainMenu->followScreen(this->navigator()->activeScreenID());
+    });
+
+    screenSplash = ScreenSplash::create(navigator);
+    registerScreen(TeskScreen::SCREEN_SPLASH, screenSplash);
+    navigator->setRootScreenID(TeskScreen::SCREEN_SPLASH);
+    registerScreen(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenStandIn::create(QStringLiteral("peekmenu.sets_english"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_SERIES_JAPANESE, ScreenStandIn::create(QStringLiteral("peekmenu.sets_japanese"), {}, navigator), TeskScreen::PEEK_MENU);
+    screenSeriesDetail = ScreenStandIn::create(QStringLiteral("Series"), TeskScreen::GO_BACK, navigator);
+    registerScreen(TeskScreen::SCREEN_SERIES_DETAIL, screenSeriesDetail, TeskScreen::GO_BACK);
+    screenSetDetail = ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, navigator);
+    registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
+    screenCardDetail = ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, navigator);
+    registerScreen(TeskScreen::SCREEN_CARD_DETAIL, screenCardDetail, kCloseEvent);
+    registerScreen(TeskScreen::SCREEN_QR_SCANNER, ScreenStandIn::create(QStringLiteral("peekmenu.code_scanner"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_COLLECTION, ScreenStandIn::create(QStringLiteral("peekmenu.my_collection"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_ACCOUNT, ScreenStandIn::create(QStringLiteral("account.my_account"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_SETTINGS, ScreenStandIn::create(QStringLiteral("peekmenu.settings"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_ABOUT, ScreenStandIn::create(QStringLiteral("peekmenu.about"), {}, navigator), TeskScreen::PEEK_MENU);
+    navigator->setDefaultTransitions(ScreenNavigator::Transition::CoverLeft, ScreenNavigator::Transition::RevealRight);
+
+    if (screenDrawers)
+        screenDrawers->setContent(navigator);
+
+    loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), this, qmlEngine(this));
+    if (loadingOverlay) {
+        loadingOverlay->setVisible(false);
+        loadingOverlay->setZ(Z_POPUP_LAYER);
+    }
+    fitOverlays();
     qCDebug(lcStartup, "screens");
+}
+
+void Mirabind::registerScreen(const QString &id, OrvendiScreen *screen, const QString &event)
+{
+    ScreenNavigator *nav = navigator();
+    if (!screen || !nav)
+        return;
+    if (id == TeskScreen::SCREEN_CARD_DETAIL)
+        nav->addScreen(id, screen, ScreenNavigator::Transition::CoverUp, ScreenNavigator::Transition::RevealDown);
+    else
+        nav->addScreen(id, screen);
+    auto *teskScreen = qobject_cast<TeskScreen *>(screen);
+    if (!teskScreen || event.isEmpty())
+        return;
+    if (event == TeskScreen::PEEK_MENU) {
+        teskScreen->events()->addEventListener(event, this, [this](const Event &) { toggleMenu(); });
+        return;
+    }
+    // A screen that leaves by its own event pops only while it is the one shown.
+    teskScreen->events()->addEventListener(event, this, [this, id](const Event &) {
+        if (navigator() && navigator()->activeScreenID() == id)
+            navigator()->popScreen();
+    });
+}
+
+void Mirabind::createMainMenu()
+{
+    m_mainMenu = MainMenu::create(screenDrawers ? static_cast<QQuickItem *>(screenDrawers) : this);
+    if (!m_mainMenu)
+        return;
+    m_mainMenu->events()->addEventListener(MainMenu::CHANGE, this, [this](const Event &e) { onMenuChange(e.data); });
+    if (screenDrawers)
+        screenDrawers->setLeftDrawer(m_mainMenu);
+}
+
+ScreenNavigator *Mirabind::navigator() const
+{
+    return qobject_cast<ScreenNavigator *>(screenNavigator.data());
+}
+
+ScreenDrawers *Mirabind::drawers() const
+{
+    return screenDrawers.data();
+}
+
+MainMenu *Mirabind::mainMenu() const
+{
+    return m_mainMenu.data();
+}
+
+ScreenSplash *Mirabind::splash() const
+{
+    return screenSplash.data();
+}
+
+void Mirabind::onMenuChange(const QVariant &data)
+{
+    hideMenu();
+    const QString id = data.toMap().value(QStringLiteral("screenID")).toString();
+    ScreenNavigator *nav = navigator();
+    if (id.isEmpty() || !nav || !nav->hasScreen(id))
+        return;
+    nav->popToRootAndReplace(id, ScreenNavigator::Transition::None);
+}
+
+void Mirabind::toggleMenu()
+{
+    if (screenDrawers)
+        screenDrawers->toggleLeftDrawer();
+}
+
+void Mirabind::showMenu()
+{
+    if (screenDrawers && !screenDrawers->isLeftDrawerOpen())
+        screenDrawers->openLeftDrawer();
+}
+
+void Mirabind::hideMenu()
+{
+    if (screenDrawers && screenDrawers->isLeftDrawerOpen())
+        screenDrawers->closeLeftDrawer();
+}
+
+void Mirabind::enableMenu()
+{
+    if (screenDrawers)
+        screenDrawers->setDrawersEnabled(true);
+}
+
+void Mirabind::disableMenu()
+{
+    if (screenDrawers)
+        screenDrawers->setDrawersEnabled(false);
+}
+
+bool Mirabind::isMenuOpen() const
+{
+    return screenDrawers && screenDrawers->isLeftDrawerOpen();
+}
+
+void Mirabind::showHome()
+{
+    if (ScreenNavigator *nav = navigator())
+        nav->popToRootAndReplace(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenNavigator::Transition::FlipUp);
+    emit homeRequested();
+}
+
+void Mirabind::showSeries(TeskSeries *series)
+{
+    if (screenSeriesDetail)
+        screenSeriesDetail->setSubject(series, series ? series->name : QString());
+    if (ScreenNavigator *nav = navigator())
+        nav->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
+}
+
+void Mirabind::showSet(TeskSet *set)
+{
+    if (screenSetDetail)
+        screenSetDetail->setSubject(set, set ? set->name : QString());
+    if (ScreenNavigator *nav = navigator())
+        nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
+}
+
+void Mirabind::showCard(TeskCard *card, const QList<TeskCard *> &list)
+{
+    if (!card)
+        return;
+    if (screenCardDetail)
+        screenCardDetail->setSubject(card, card->name, int(list.size()));
+    if (ScreenNavigator *nav = navigator())
+        nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
+}
+
+void Mirabind::showAccount()
+{
+    if (!user || !user->loggedIn()) {
+        showLoginDialog();
+        return;
+    }
+    if (ScreenNavigator *nav = navigator())
+        nav->popToRootAndReplace(TeskScreen::SCREEN_ACCOUNT);
+}
+
+void Mirabind::showLoginDialog()
+{
+    qCInfo(lcShell, "showLoginDialog: the sign-in dialog is not built yet");
+}
+
+void Mirabind::showWhatsNew()
+{
+    qCInfo(lcShell, "showWhatsNew: the what's-new dialog is not built yet");
+}
+
+void Mirabind::showSplash(const QString &status)
+{
+    ScreenNavigator *nav = navigator();
+    if (!screenSplash || !nav)
+        return;
+    screenSplash->setStatus(status);
+    hideMenu();
+    if (nav->activeScreenID() == TeskScreen::SCREEN_SPLASH)
+        return;
+    nav->pushScreen(TeskScreen::SCREEN_SPLASH, ScreenNavigator::Transition::FadeIn);
+}
+
+void Mirabind::hideSplash()
+{
+    ScreenNavigator *nav = navigator();
+    if (!nav || nav->activeScreenID() != TeskScreen::SCREEN_SPLASH)
+        return;
+    if (nav->rootScreenID() == TeskScreen::SCREEN_SPLASH)
+        nav->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
+    nav->popScreen(ScreenNavigator::Transition::FadeOut);
+    if (getApplicationData(SHOWN_WHATS_NEW + WHATS_NEW_LAST_UPDATED).isNull())
+        showWhatsNew();
 }
 
 void Mirabind::startApplication()
@@ -320,6 +583,20 @@ void Mirabind::onBackPressed()
     }
     if (popUpContainer && popUpContainer->count() > 0)
         return;
+    if (isMenuOpen()) {
+        hideMenu();
+        return;
+    }
+    ScreenNavigator *nav = navigator();
+    if (nav && nav->depth() > 1) {
+        nav->popScreen();
+        return;
+    }
+    showAlertWithTitle(QStringLiteral("Exit application"), QStringLiteral("Are you sure you want to exit?"),
+                       {QStringLiteral("Exit"), QStringLiteral("Cancel")}, [this](const QString &label) {
+                           if (label == QLatin1String("Exit") && m_exitHandler)
+                               m_exitHandler();
+                       });
 }
 
 void Mirabind::fitOverlays()
@@ -329,6 +606,8 @@ void Mirabind::fitOverlays()
         popUpContainer->setSize(stage);
     if (loadingOverlay)
         loadingOverlay->setSize(stage);
+    if (screenDrawers)
+        screenDrawers->setSize(stage);
 }
 
 void Mirabind::raisePopUpLayer()
@@ -422,20 +701,109 @@ void Mirabind::signOutLocally()
         user->clearUserData();
 }
 
-void Mirabind::showHome()
+void Mirabind::onAMFData(const Event &event)
 {
-    emit homeRequested();
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e)
+        return;
+    deviceTimeDelta = serverTimeOffset(TimeUtils::timestamp(), e->serverTime, deviceTimeDelta);
+
+    const QString method = e->methodCalled;
+    if (method == QLatin1String("login")) {
+        setShowLoading(false);
+        if (!e->success && !e->errorString.isEmpty())
+            showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString);
+    }
+
+    const QVariantMap params = e->params.toMap();
+    const QString sessionID = params.value(QStringLiteral("sessionid")).toString();
+    if (params.contains(QStringLiteral("user"))) {
+        TeskCollection *collection = database ? database->collection() : nullptr;
+        const int cardsBefore = collection ? collection->numCardsInCollection() : 0;
+        user->setUserData(params.value(QStringLiteral("user")).toMap(), sessionID);
+        if (isSignInMethod(method) && user->loggedIn()) {
+            if (cardsBefore > 0)
+                showUploadPrompt();
+            ScreenNavigator *nav = navigator();
+            if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
+                && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)
+                showAccount();
+        }
+    } else if (!sessionID.isEmpty()) {
+        user->setSessionID(sessionID);
+        amfLoader->addHeader(QStringLiteral("app"), appHeader(true, sessionID));
+    }
+
+    // The server's collection replaces the local one; the store writes it on its next change.
+    if (params.contains(QStringLiteral("collection")) && user->loggedIn() && database)
+        database->collection()->setCollectionData(params.value(QStringLiteral("collection")).toMap(), false);
+
+    if (AMFLoaderEvent::isTruthy(params.value(QStringLiteral("logout")))) {
+        user->clearUserData();
+        if (!e->errorString.isEmpty())
+            showAlert(e->errorString);
+    }
 }
 
-void Mirabind::onAMFData(const Event &) {}
+void Mirabind::showUploadPrompt()
+{
+    const QString sync = LocaleLang::localize(QStringLiteral("settings.sync_collection"));
+    const QString cancel = LocaleLang::localize(QStringLiteral("misc.cancel"));
+    showAlertWithTitle(sync + QLatin1Char('?'), LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")),
+                       {sync, cancel}, [this, cancel](const QString &label) {
+                           if (label == cancel) {
+                               showAlertWithTitle(QStringLiteral("Loading Collection"),
+                                                  QStringLiteral("You may need to restart the app if your collection "
+                                                                 "does not properly load initially"));
+                               return;
+                           }
+                           if (database)
+                               database->syncCollection(true);
+                       });
+}
 
-void Mirabind::onAMFError(const Event &) {}
+void Mirabind::onAMFError(const Event &event)
+{
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e)
+        return;
+    if (e->methodCalled == QLatin1String("login")) {
+        setShowLoading(false);
+        showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")),
+                           e->errorString.isEmpty() ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
+                                                    : e->errorString);
+    }
+    if (AMFLoaderEvent::isTruthy(e->params.toMap().value(QStringLiteral("logout"))))
+        user->clearUserData();
+}
 
-void Mirabind::onAMFTimeout(const Event &) {}
+void Mirabind::onAMFTimeout(const Event &event)
+{
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e || e->methodCalled != QLatin1String("login"))
+        return;
+    setShowLoading(false);
+    showAlert(LocaleLang::localize(QStringLiteral("account.login_timeout")));
+}
 
-void Mirabind::onPushRegistrationChanged() {}
+void Mirabind::onPushRegistrationChanged()
+{
+    PushService &push = PlatformServices::push();
+    if (push.authorisationStatus() == PushService::Authorisation::Authorised)
+        push.registerForNotifications();
+}
 
-void Mirabind::onPushTokenReceived(const QString &) {}
+void Mirabind::onPushTokenReceived(const QString &token)
+{
+    if (token.isEmpty())
+        return;
+    setApplicationData(NOTIFICATION_TOKEN, token);
+    setApplicationData(NOTIFICATION_TOKEN_DATE, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    QVariantMap header = appHeader(true, user ? user->sessionID() : QString());
+    header.insert(NOTIFICATION_TOKEN, token);
+    amfLoader->addHeader(QStringLiteral("app"), header);
+    amfLoader->callMethod(QStringLiteral("Mirabind.registerPushToken"), {token});
+}
 
 TeskModalContainer *Mirabind::popUpLayer() const
 {

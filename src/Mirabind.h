@@ -13,6 +13,14 @@
 
 class AMFLoader;
 class LocaleLang;
+class MainMenu;
+class ScreenDrawers;
+class ScreenNavigator;
+class ScreenSplash;
+class ScreenStandIn;
+class TeskCard;
+class TeskSeries;
+class TeskSet;
 class TeskAlert;
 class TeskModal;
 class TeskModalContainer;
@@ -20,6 +28,7 @@ class QRStore;
 class TeskDB;
 class TeskUser;
 class TeskWorker;
+class OrvendiScreen;
 class TextureCache;
 struct Event;
 
@@ -37,6 +46,11 @@ class Mirabind : public BaseApplication
 public:
     static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
     static inline const QString ON_CREATED = QStringLiteral("onCreated");
+    // The what's-new dialog is offered once per release: this key followed by the release.
+    static inline const QString SHOWN_WHATS_NEW = QStringLiteral("shown_whats_new");
+    static inline const QString WHATS_NEW_LAST_UPDATED = QStringLiteral("3.1.0");
+    static inline const QString NOTIFICATION_TOKEN = QStringLiteral("notification_token");
+    static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
     static inline QPointer<Mirabind> instance;
     static inline TeskUser *user = nullptr;
@@ -73,6 +87,11 @@ public:
     static QString pickStartLanguage(const QVariant &stored, const QString &deviceLanguageTag);
     // The "app" call header for the current user.
     static QVariantMap appHeader(bool withSession, const QString &sessionID);
+    // Device clock minus server clock in whole seconds, 0 under a minute either way; without a
+    // positive server time the previous offset stays.
+    static double serverTimeOffset(double now, double serverTime, double previous);
+    // The methods after which the upload prompt and the account screen may follow.
+    static bool isSignInMethod(const QString &method);
 
     // Overlays above the screens: alerts, toasts and dialogs live in the pop-up layer, the
     // loading overlay above it. The layer is raised above the overlay before each pop-up.
@@ -89,8 +108,38 @@ public:
     QQuickItem *loadingOverlayItem() const { return loadingOverlay; }
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
-    // The navigation of the shell fills this in.
+
+    // Navigation. Every screen is made once at start-up and reused.
+    // Only "SERIES_ENGLISH" is left on the stack.
     virtual void showHome();
+    void showSeries(TeskSeries *series);
+    void showSet(TeskSet *set);
+    // Nothing for a null card; list is what the card detail pages through (none when empty).
+    void showCard(TeskCard *card, const QList<TeskCard *> &list = {});
+    // A guest gets the sign-in dialog; a signed-in user the account screen as the only screen.
+    void showAccount();
+    Q_INVOKABLE void toggleMenu();
+    Q_INVOKABLE void showMenu();
+    Q_INVOKABLE void hideMenu();
+    void enableMenu();
+    void disableMenu();
+    bool isMenuOpen() const;
+
+    // The splash covers the active screen (pushed over it) and uncovers it again; the first
+    // time it goes, "SERIES_ENGLISH" becomes the root.
+    void showSplash(const QString &status = QStringLiteral("Loading..."));
+    void hideSplash();
+
+    // Dialogs that come with later work; until then they only log.
+    virtual void showLoginDialog();
+    virtual void showWhatsNew();
+
+    ScreenNavigator *navigator() const;
+    ScreenDrawers *drawers() const;
+    MainMenu *mainMenu() const;
+    ScreenSplash *splash() const;
+    // What "Exit" of the exit prompt runs (quits the application unless replaced).
+    void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
     qreal stageHeightProportional() const { return STAGE_HEIGHT_PROPORTIONAL; }
     qreal menubarHeight() const { return MENUBAR_HEIGHT; }
@@ -112,6 +161,8 @@ protected:
     virtual void onNativeSettingsChange();
     virtual void onKeyPress(QKeyEvent *event);
     virtual void onBackPressed();
+    void createMainMenu();
+    virtual void onMenuChange(const QVariant &data);
 
     // The global answer handlers: they see every outcome before any screen or dialog.
     virtual void onAMFData(const Event &event);
@@ -129,11 +180,21 @@ protected:
     static constexpr qreal Z_LOADING_OVERLAY = 3;
     QPointer<TeskModalContainer> popUpContainer;
     QPointer<QQuickItem> loadingOverlay;
+    QPointer<ScreenDrawers> screenDrawers;
+    QPointer<ScreenSplash> screenSplash;
+    QPointer<ScreenStandIn> screenSeriesDetail;
+    QPointer<ScreenStandIn> screenSetDetail;
+    QPointer<ScreenStandIn> screenCardDetail;
 
 private:
     void setAppHeader();
     void raisePopUpLayer();
     void fitOverlays();
+    void registerScreen(const QString &id, OrvendiScreen *screen, const QString &event = {});
+    void showUploadPrompt();
+
+    QPointer<MainMenu> m_mainMenu;
+    std::function<void()> m_exitHandler;
 
     EventDispatcher m_events;
     std::unique_ptr<LocaleLang> m_locale;

@@ -48,7 +48,7 @@ protected:
 TEST_F(CatalogueFilesTest, AFreshSeriesFileIsUsedWithoutAFetch)
 {
     startFromSeriesFile({1}, 3 * kDay);
-    EXPECT_EQ(events, (QStringList{"series_loading", "series_loaded"}));
+    EXPECT_EQ(eventsNamed("series_"), (QStringList{"series_loading", "series_loaded"}));
     testsupport::processEvents();
     EXPECT_TRUE(gateway.calls.isEmpty());
     const QFileInfo info(storagePath("json/series.json"));
@@ -78,7 +78,7 @@ TEST_F(CatalogueFilesTest, AnUnusableSeriesFileFailsAndTheServerIsAsked)
         store->setSeriesRetryDelays(0, 0);
         store->initialize();
         ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); })) << text.constData();
-        EXPECT_EQ(events.mid(0, 4), (QStringList{"series_loading", "series_load_fail", "series_loading", "series_loaded"}))
+        EXPECT_EQ(eventsNamed("series_").mid(0, 4), (QStringList{"series_loading", "series_load_fail", "series_loading", "series_loaded"}))
             << text.constData();
     }
 }
@@ -103,15 +103,26 @@ TEST_F(CatalogueFilesTest, SetFileAgesDecideTheFetch)
     for (const auto &c : cases) {
         ++id;
         writeSetFile(id, rows::setResult(id, 3), c.age);
+        // What the file gave, seen at the moment it was read: the fetch's answer may follow soon after.
         bool called = false;
+        qsizetype cardsRead = -1;
+        bool loadingAfterRead = false;
+        const auto seeRead = [&] {
+            cardsRead = set(id)->cards().size();
+            loadingAfterRead = store->isSetLoading(double(id));
+        };
         if (c.background) {
-            store->loadCardsForSet(double(id), [&] { called = true; });
+            store->loadCardsForSet(double(id), [&] {
+                called = true;
+                seeRead();
+            });
             ASSERT_TRUE(waitFor([&] { return called; })) << c.what;
         } else {
             EXPECT_EQ(store->fetchCardsForSet(double(id)).size(), 3) << c.what;
+            seeRead();
         }
-        EXPECT_EQ(set(id)->cards().size(), 3) << c.what;
-        EXPECT_EQ(store->isSetLoading(double(id)), c.fetched) << c.what;
+        EXPECT_EQ(cardsRead, 3) << c.what;
+        EXPECT_EQ(loadingAfterRead, c.fetched) << c.what;
         ASSERT_TRUE(waitFor([&] { return !store->isSetLoading(double(id)); })) << c.what;
     }
     // Cards from files are no server loads.

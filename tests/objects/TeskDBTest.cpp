@@ -58,7 +58,7 @@ TEST_F(TeskDBTest, SeriesFromTheServerAreListedByLanguageNewestFirst)
     noLanguage.remove("language");
     loadSeries({rows::series(100, 1, 10, {11}), textLanguage, rows::series(200, 1, 90, {21}), noLanguage});
 
-    EXPECT_EQ(events, (QStringList{"series_loading", "series_loaded"}));
+    EXPECT_EQ(eventsNamed("series_"), (QStringList{"series_loading", "series_loaded"}));
     QList<double> english, japanese;
     for (const TeskSeries *s : store->getSeries(TeskDB::LANGUAGE_ENGLISH))
         english << s->id;

@@ -1,50 +1,89 @@
-// Changes the code list for ever: step N adds "C<N>", drops "C<N-5>" and flips the choice of
-// the newest code, then waits for the file. It prints "writing N" before the step and
-// "written N" once the file holds it. A restart goes on from the codes in the file.
+// Changes the code list and the signed-out collection for ever. Step N brings both to the
+// state of step N: the codes C<N-4>..C<N> (the newest chosen on even steps) and the cards
+// N-4..N owned. It prints "written N" once both files hold step N; a restart goes on after
+// the newest step found in either file.
+#include "Mirabind.h"
 #include "core/AppConfig.h"
 #include "objects/QRCode.h"
 #include "objects/QRStore.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskDB.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
-void say(const char *what, int step)
-{
-    std::printf("%s %d\n", what, step);
-    std::fflush(stdout);
-}
+constexpr int kWindow = 5;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc < 2)
         return 2;
     AppConfig::instance().setStorageDir(QString::fromLocal8Bit(argv[1]));
 
-    QRStore store;
-    store.setSaveDelay(0);
+    auto mirabind = std::make_unique<Mirabind>();
+    QRStore &codes = *Mirabind::qrStore;
+    TeskCollection &collection = *Mirabind::database->collection();
+    codes.setSaveDelay(0);
+    collection.setWriteDelay(0);
+    // No window here: the signed-out caution goes nowhere.
+    TeskCollection::Ui quiet;
+    quiet.showAlert = [](const QString &, const QString &, const QStringList &, std::function<void(const QString &)>) {};
+    collection.setUi(quiet);
+    Mirabind::database->dispatchEvent(TeskDB::EVENT_SERIES_LOADED);
+
     int step = 0;
+    bool codesWritten = false;
+    bool collectionWritten = false;
     auto next = [&] {
         ++step;
-        say("writing", step);
-        store.addCode(QStringLiteral("C%1").arg(step));
-        store.removeCode(QStringLiteral("C%1").arg(step - 5));
-        store.qrCodes().first()->setSelected(step % 2 == 0);
+        codesWritten = collectionWritten = false;
+        for (const QRCode *code : codes.qrCodes()) {
+            if (code->code().mid(1).toInt() <= step - kWindow)
+                codes.removeCode(code->code());
+        }
+        for (int n = std::max(1, step - kWindow + 1); n <= step; ++n)
+            codes.addCode(QStringLiteral("C%1").arg(n));
+        codes.qrCodes().first()->setSelected(step % 2 == 0);
+        for (const qint64 id : collection.cardIDs()) {
+            if (id <= step - kWindow)
+                collection.removeCard(double(id));
+        }
+        for (int n = std::max(1, step - kWindow + 1); n <= step; ++n) {
+            if (!collection.hasCard(n))
+                collection.addCard(n);
+        }
     };
-    QObject::connect(&store, &QRStore::fileWritten, &app, [&] {
-        say("written", step);
+    auto maybeNext = [&] {
+        if (!codesWritten || !collectionWritten)
+            return;
+        std::printf("written %d\n", step);
+        std::fflush(stdout);
         QTimer::singleShot(0, &app, next);
-    });
-    QTimer::singleShot(0, &app, [&] {
-        for (const QRCode *code : store.qrCodes())
+    };
+    QObject::connect(&codes, &QRStore::fileWritten, &app, [&] { codesWritten = true; maybeNext(); });
+    QObject::connect(&collection, &TeskCollection::fileWritten, &app, [&] { collectionWritten = true; maybeNext(); });
+
+    QTimer start;
+    start.setInterval(1);
+    QObject::connect(&start, &QTimer::timeout, &app, [&] {
+        if (!codes.isLoaded() || collection.isLoading() || collection.fileName().isEmpty())
+            return;
+        start.stop();
+        for (const QRCode *code : codes.qrCodes())
             step = std::max(step, code->code().mid(1).toInt());
+        for (const qint64 id : collection.cardIDs())
+            step = std::max(step, int(id));
         next();
     });
+    start.start();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "objects/QRStore.h"
 
+#include <algorithm>
+
 #include "TestSupport.h"
 
 #include <QDir>
@@ -36,7 +38,7 @@ Progress progressOf(const QByteArray &output)
 }
 
 // The list a child leaves after step N: C<N> down to C<N-4>, the newest chosen on even steps.
-void expectStateOfStep(const QJsonArray &codes, int step)
+void expectCodesOfStep(const QJsonArray &codes, int step)
 {
     ASSERT_EQ(codes.size(), std::min(step, 5));
     for (int i = 0; i < codes.size(); ++i) {
@@ -47,10 +49,32 @@ void expectStateOfStep(const QJsonArray &codes, int step)
     EXPECT_EQ(codes[0].toObject().value("selected").toBool(), step % 2 == 0);
 }
 
-TEST(StoreKill, AKilledWriterAlwaysLeavesAWholeCodeListItHadWritten)
+// The collection a child leaves after step N: the cards N-4 to N.
+void expectCollectionOfStep(const QJsonObject &collection, int step)
+{
+    QList<int> owned;
+    for (const QString &key : collection.value("cards").toObject().keys())
+        owned << key.toInt();
+    std::sort(owned.begin(), owned.end());
+    QList<int> expected;
+    for (int n = std::max(1, step - 4); n <= step; ++n)
+        expected << n;
+    EXPECT_EQ(owned, expected);
+}
+
+QJsonDocument parsedFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << path.toStdString();
+    return doc;
+}
+
+TEST(StoreKill, AKilledAppAlwaysLeavesWholeFilesItHadWritten)
 {
     testsupport::ScratchDir storage;
-    const QString path = storage.file(QRStore::FILE_NAME);
     QRandomGenerator random(20240607);
     int confirmed = 0; // the last step a child saw on disk
     constexpr int kKills = 40;
@@ -80,17 +104,22 @@ TEST(StoreKill, AKilledWriterAlwaysLeavesAWholeCodeListItHadWritten)
         const int written = progressOf(output).lastWritten;
         ASSERT_GE(written, confirmed);
 
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-        ASSERT_EQ(error.error, QJsonParseError::NoError);
-        ASSERT_TRUE(doc.isArray());
-        const int step = doc.array().first().toObject().value("code").toString().mid(1).toInt();
-        // The file holds the last step seen written, or the one being written at the kill.
-        ASSERT_TRUE(step == written || step == written + 1) << step << " after " << written;
-        expectStateOfStep(doc.array(), step);
-        confirmed = step;
+        // Each file holds the last step seen written, or the one being written at the kill.
+        const QJsonDocument codes = parsedFile(storage.file(QRStore::FILE_NAME));
+        ASSERT_TRUE(codes.isArray());
+        const int codesStep = codes.array().first().toObject().value("code").toString().mid(1).toInt();
+        ASSERT_TRUE(codesStep == written || codesStep == written + 1) << codesStep << " after " << written;
+        expectCodesOfStep(codes.array(), codesStep);
+
+        const QJsonDocument collection = parsedFile(storage.file("json/collection.json"));
+        ASSERT_TRUE(collection.isObject());
+        int collectionStep = 0;
+        for (const QString &key : collection.object().value("cards").toObject().keys())
+            collectionStep = std::max(collectionStep, key.toInt());
+        ASSERT_TRUE(collectionStep == written || collectionStep == written + 1)
+            << collectionStep << " after " << written;
+        expectCollectionOfStep(collection.object(), collectionStep);
+        confirmed = std::max(codesStep, collectionStep);
     }
     EXPECT_TRUE(QDir(storage.file("json")).entryList({"*.unreadable*"}).isEmpty());
     EXPECT_GT(confirmed, kKills);

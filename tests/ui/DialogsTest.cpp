@@ -261,6 +261,8 @@ TEST_F(Dialogs, DialogCallbackRunsWithTheOverlayUpAndItsCheckLeavesLogoutAlone)
     app->showModal(&dialog);
     Mirabind::user->setUserData({{"userid", 7}, {"username", "ash"}}, "session");
     app->setShowLoading(true);
+    int homes = 0;
+    QObject::connect(app, &Mirabind::homeRequested, app, [&] { ++homes; });
     bool overlayDuringCallback = false;
     bool checked = false;
     const AMFLoaderRequestPtr request = dialog.callAMFMethod("TeskUser.updateProfile", {}, [&](const AMFLoaderEventPtr &e) {
@@ -272,7 +274,9 @@ TEST_F(Dialogs, DialogCallbackRunsWithTheOverlayUpAndItsCheckLeavesLogoutAlone)
     deliver(answer);
     EXPECT_TRUE(overlayDuringCallback);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(Mirabind::user->loggedIn());
+    // The global handling signs out (silently, before the callback); the dialog goes nowhere.
+    EXPECT_FALSE(Mirabind::user->loggedIn());
+    EXPECT_EQ(homes, 0);
     EXPECT_TRUE(dialog.canClose());
     app->setShowLoading(false);
     dialog.closeModal();

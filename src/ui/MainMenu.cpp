@@ -1,0 +1,152 @@
+#include "ui/MainMenu.h"
+
+#include "Mirabind.h"
+#include "objects/TeskUser.h"
+#include "resources/TeskFont.h"
+#include "screens/TeskScreen.h"
+#include "ui/ViewFactory.h"
+#include "utils/LocaleLang.h"
+
+namespace {
+QVariantMap row(const char *name, const char *icon, const QString &screenID)
+{
+    return {{QStringLiteral("name"), QString::fromLatin1(name)},
+            {QStringLiteral("icon"), QString::fromLatin1(icon)},
+            {QStringLiteral("screenID"), screenID}};
+}
+} // namespace
+
+MainMenu::MainMenu(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    createUserInfo();
+    createlistMenu();
+    createBottomButtons();
+    if (LocaleLang *locale = LocaleLang::getInstance())
+        locale->addEventListener(LocaleLang::EVENT_LANG_CHANGED, this, [this](const Event &) { onLangChange(); });
+    if (Mirabind::user)
+        Mirabind::user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { onUserUpdated(); });
+    onUserUpdated();
+}
+
+MainMenu *MainMenu::create(QQuickItem *parent)
+{
+    return createView<MainMenu>(QStringLiteral("MainMenuView"), parent);
+}
+
+void MainMenu::createUserInfo()
+{
+    m_nameFace = TeskFont::PrimaryFont();
+    m_subtextFace = TeskFont::PrimaryFontLight();
+}
+
+void MainMenu::createlistMenu()
+{
+    m_rows = {row("peekmenu.sets_english", "menu-english", TeskScreen::SCREEN_SERIES_ENGLISH),
+              row("peekmenu.sets_japanese", "menu-japanese", TeskScreen::SCREEN_SERIES_JAPANESE),
+              row("peekmenu.code_scanner", "menu-scanner", TeskScreen::SCREEN_QR_SCANNER),
+              row("peekmenu.my_collection", "menu-collection", TeskScreen::SCREEN_COLLECTION)};
+    // Raised before anyone listens, so it has no effect.
+    selectIndex(0);
+}
+
+void MainMenu::createBottomButtons()
+{
+    m_buttonFace = TeskFont::PrimaryFont();
+    m_settingsLabel = LocaleLang::localize(QStringLiteral("peekmenu.settings"));
+    m_aboutLabel = LocaleLang::localize(QStringLiteral("peekmenu.about"));
+    emit labelsChanged();
+}
+
+void MainMenu::setSelectedIndex(int index)
+{
+    if (index < -1 || index >= m_rows.size())
+        index = -1;
+    if (m_selectedIndex == index)
+        return;
+    m_selectedIndex = index;
+    emit selectionChanged();
+}
+
+void MainMenu::selectIndex(int index)
+{
+    const int before = m_selectedIndex;
+    setSelectedIndex(index);
+    if (m_selectedIndex != before)
+        onMenuChange();
+}
+
+void MainMenu::onMenuChange()
+{
+    if (m_selectedIndex < 0)
+        return;
+    const QVariant screenID = m_rows.at(m_selectedIndex).toMap().value(QStringLiteral("screenID"));
+    if (screenID.toString().isEmpty())
+        return;
+    dispatchChange(screenID);
+}
+
+void MainMenu::dispatchChange(const QVariant &screenID)
+{
+    m_events.dispatchEvent(CHANGE, QVariantMap{{QStringLiteral("screenID"), screenID}});
+}
+
+void MainMenu::onTapUser()
+{
+    setSelectedIndex(-1);
+    if (Mirabind::user && Mirabind::user->loggedIn()) {
+        dispatchChange(TeskScreen::SCREEN_ACCOUNT);
+        return;
+    }
+    if (Mirabind::instance)
+        Mirabind::instance->showLoginDialog();
+    dispatchChange(QVariant());
+}
+
+void MainMenu::onTapSettings()
+{
+    setSelectedIndex(-1);
+    dispatchChange(TeskScreen::SCREEN_SETTINGS);
+}
+
+void MainMenu::onTapAbout()
+{
+    setSelectedIndex(-1);
+    dispatchChange(TeskScreen::SCREEN_ABOUT);
+}
+
+void MainMenu::followScreen(const QString &screenID)
+{
+    int index = -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).toMap().value(QStringLiteral("screenID")).toString() == screenID)
+            index = i;
+    }
+    setSelectedIndex(index);
+}
+
+void MainMenu::onLangChange()
+{
+    m_nameFace = TeskFont::PrimaryFont();
+    m_subtextFace = TeskFont::PrimaryFontLight();
+    m_buttonFace = TeskFont::PrimaryFont();
+    m_aboutLabel = LocaleLang::localize(QStringLiteral("peekmenu.about"));
+    m_settingsLabel = LocaleLang::localize(QStringLiteral("peekmenu.settings"));
+    emit labelsChanged();
+    onUserUpdated();
+}
+
+void MainMenu::onUserUpdated()
+{
+    const TeskUser *user = Mirabind::user;
+    if (user && user->loggedIn()) {
+        m_username = user->username;
+        m_subtext = LocaleLang::localize(QStringLiteral("peekmenu.manage_account")).toUpper();
+        m_avatarSource = user->avatar_url;
+    } else {
+        m_username = LocaleLang::localize(QStringLiteral("peekmenu.guest"));
+        m_subtext = LocaleLang::localize(QStringLiteral("peekmenu.register_login"));
+        m_avatarSource.clear();
+    }
+    emit headerChanged();
+}

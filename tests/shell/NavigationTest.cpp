@@ -1,0 +1,152 @@
+#include "ShellFixture.h"
+
+#include "modals/TeskModal.h"
+#include "modals/TeskModalContainer.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
+#include "screens/ScreenStandIn.h"
+#include "screens/TeskScreen.h"
+#include "ui/TeskAlert.h"
+
+#include <functional>
+
+namespace {
+
+class PlainDialog : public TeskModal
+{
+public:
+    explicit PlainDialog(bool blockClose)
+    {
+        _blockClose = blockClose;
+        auto *content = new QQuickItem;
+        content->setSize({300, 200});
+        addChild(content);
+    }
+};
+
+class Navigation : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        finishFirstLoad();
+    }
+    ScreenStandIn *standIn(const QString &id) const { return qobject_cast<ScreenStandIn *>(nav()->getScreen(id)); }
+
+    TeskSeries series{QVariantMap{{"id", 1}, {"name", "Scarlet Skies"}}};
+    TeskSet set{QVariantMap{{"id", 11}, {"name", "Paldea Sparks"}}};
+    TeskCard card{QVariantMap{{"id", 101}, {"name", "Sprigatito"}, {"set_id", 11}}};
+    TeskCard neighbour{QVariantMap{{"id", 102}, {"name", "Floragato"}, {"set_id", 11}}};
+    QPointer<PlainDialog> dialog; // the pop-up layer owns it once shown
+};
+
+TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
+{
+    using Action = std::function<void()>;
+    struct Step
+    {
+        const char *what;
+        Action act;
+        QStringList stack;
+        bool drawerOpen;
+        int popUps;
+    };
+    const Step steps[] = {
+        {"a series pushes its detail", [&] { app->showSeries(&series); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
+        {"a set pushes its detail", [&] { app->showSet(&set); }, {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
+        {"a null card does nothing", [&] { app->showCard(nullptr); }, {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
+        {"a card pushes its detail", [&] { app->showCard(&card, {&card, &neighbour}); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL", "CARD_DETAIL"}, false, 0},
+        {"the card detail leaves by its close", [&] { standIn("CARD_DETAIL")->events()->dispatchEvent("close"); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
+        {"a BACK of a screen not shown pops nothing", [&] { standIn("SERIES_DETAIL")->events()->dispatchEvent("BACK"); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
+        {"the set detail leaves by BACK", [&] { standIn("SET_DETAIL")->events()->dispatchEvent("BACK"); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
+        {"the drawer opens over a detail", [&] { app->showMenu(); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, true, 0},
+        {"back closes the open drawer, the stack stays", [&] { key(Qt::Key_Back); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
+        {"a dialog opens", [&] { dialog = new PlainDialog(false); app->showModal(dialog); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 1},
+        {"back closes the dialog, nothing else", [&] { app->showMenu(); key(Qt::Key_Back); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, true, 0},
+        {"a dialog that blocks closing", [&] { app->hideMenu(); dialog = new PlainDialog(true); app->showModal(dialog); },
+         {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 1},
+        {"back over it does nothing at all", [&] { app->showMenu(); key(Qt::Key_Back); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, true, 1},
+        {"its own close still closes it", [&] { dialog->closeModal(false, true); app->hideMenu(); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
+        {"an alert keeps the back key", [&] { app->showAlert("Hello"); key(Qt::Key_Back); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 1},
+        {"the alert answered, back pops the detail", [&] { topAlert()->chooseLast(); settle(); key(Qt::Key_Back); },
+         {"SERIES_ENGLISH"}, false, 0},
+        {"back on the root asks to exit", [&] { key(Qt::Key_Back); }, {"SERIES_ENGLISH"}, false, 1},
+        {"back while it asks does nothing", [&] { key(Qt::Key_Back); }, {"SERIES_ENGLISH"}, false, 1},
+        {"cancel stays", [&] { topAlert()->choose(1); }, {"SERIES_ENGLISH"}, false, 0},
+        {"a drawer choice from a deep stack leaves only it",
+         [&] { app->showSeries(&series); app->showSet(&set); app->showCard(&card); app->mainMenu()->onTapSettings(); },
+         {"SETTINGS"}, false, 0},
+        {"the home after a sign-out", [&] { app->showHome(); }, {"SERIES_ENGLISH"}, false, 0},
+        {"the account for a guest: the sign-in dialog's hook, the stack stays", [&] { app->showAccount(); }, {"SERIES_ENGLISH"}, false, 0},
+        {"the account for a signed-in user from the collection",
+         [&] { signIn(); app->mainMenu()->selectIndex(3); app->showSeries(&series); app->showAccount(); }, {"MY_ACCOUNT"}, false, 0},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        settle();
+        EXPECT_EQ(nav()->stack(), step.stack) << step.what;
+        EXPECT_EQ(visibleScreens(), QStringList{step.stack.last()}) << step.what;
+        EXPECT_TRUE(nav()->getScreen(step.stack.last())->shown()) << step.what;
+        EXPECT_EQ(app->isMenuOpen(), step.drawerOpen) << step.what;
+        EXPECT_EQ(popUpCount() > 0 ? 1 : 0, step.popUps) << step.what;
+    }
+    EXPECT_TRUE(noted("showLoginDialog"));
+    EXPECT_EQ(exits, 0);
+}
+
+TEST_F(Navigation, TheExitPromptEndsTheApplicationOnExit)
+{
+    key(Qt::Key_Back);
+    TeskAlert *alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Exit application");
+    EXPECT_EQ(alert->message(), "Are you sure you want to exit?");
+    EXPECT_EQ(alert->labels(), (QStringList{"Exit", "Cancel"}));
+    alert->chooseLast(); // the cross: "Cancel"
+    settle();
+    EXPECT_EQ(exits, 0);
+    key(Qt::Key_Back);
+    ASSERT_TRUE(topAlert());
+    topAlert()->choose(0);
+    settle();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(Navigation, DetailScreensShowWhatTheyWereGiven)
+{
+    app->showSeries(&series);
+    EXPECT_EQ(standIn("SERIES_DETAIL")->subject(), &series);
+    EXPECT_EQ(standIn("SERIES_DETAIL")->getMenuBar()->title(), "Scarlet Skies");
+    app->showSet(&set);
+    EXPECT_EQ(standIn("SET_DETAIL")->subjectName(), "Paldea Sparks");
+    app->showCard(&card, {&card, &neighbour});
+    EXPECT_EQ(standIn("CARD_DETAIL")->subjectName(), "Sprigatito");
+    EXPECT_EQ(standIn("CARD_DETAIL")->pageCount(), 2);
+    // Its header's left button leaves the detail.
+    standIn("CARD_DETAIL")->getMenuBar()->onTapMenu();
+    settle();
+    EXPECT_EQ(nav()->activeScreenID(), "SET_DETAIL");
+}
+
+TEST_F(Navigation, TransitionsCutShortStillEndWhereTheStackSays)
+{
+    nav()->setTransitionDuration(0.25);
+    app->showSeries(&series);
+    app->showSet(&set);
+    key(Qt::Key_Back);
+    app->showCard(&card);
+    settle();
+    EXPECT_EQ(nav()->stack(), (QStringList{"SERIES_ENGLISH", "SERIES_DETAIL", "CARD_DETAIL"}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !nav()->busy(); }));
+    EXPECT_EQ(visibleScreens(), QStringList{"CARD_DETAIL"});
+    EXPECT_EQ(nav()->getScreen("CARD_DETAIL")->position(), QPointF(0, 0));
+}
+
+} // namespace

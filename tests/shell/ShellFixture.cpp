@@ -1,0 +1,100 @@
+#include "ShellFixture.h"
+
+#include "modals/TeskModalContainer.h"
+#include "network/AMFLoader.h"
+#include "network/amf/AmfReader.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskUser.h"
+#include "ui/TeskAlert.h"
+
+#include <QLoggingCategory>
+
+namespace {
+QStringList *g_notes = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_notes && context.category && QByteArray(context.category) == "mirabind.shell") {
+        *g_notes << message;
+        return;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+} // namespace
+
+void ShellFixture::SetUp()
+{
+    g_notes = &notes;
+    g_previous = qInstallMessageHandler(collect);
+    UiFixture::SetUp();
+    ASSERT_TRUE(nav());
+    nav()->setTransitionDuration(0);
+    app->setExitHandler([this] { ++exits; });
+}
+
+void ShellFixture::TearDown()
+{
+    UiFixture::TearDown();
+    qInstallMessageHandler(g_previous);
+    g_notes = nullptr;
+}
+
+void ShellFixture::finishFirstLoad()
+{
+    Mirabind::database->dispatchEvent(TeskDB::SERIES_LOADED);
+    settle();
+}
+
+QStringList ShellFixture::visibleScreens() const
+{
+    QStringList ids;
+    for (const QString &id : {TeskScreen::SCREEN_SPLASH, TeskScreen::SCREEN_SERIES_ENGLISH, TeskScreen::SCREEN_SERIES_JAPANESE,
+                              TeskScreen::SCREEN_SERIES_DETAIL, TeskScreen::SCREEN_SET_DETAIL, TeskScreen::SCREEN_CARD_DETAIL,
+                              TeskScreen::SCREEN_QR_SCANNER, TeskScreen::SCREEN_COLLECTION, TeskScreen::SCREEN_ACCOUNT,
+                              TeskScreen::SCREEN_SETTINGS, TeskScreen::SCREEN_ABOUT}) {
+        OrvendiScreen *screen = nav()->getScreen(id);
+        if (screen && screen->isVisible())
+            ids << id;
+    }
+    return ids;
+}
+
+TeskAlert *ShellFixture::topAlert() const
+{
+    return qobject_cast<TeskAlert *>(app->popUpLayer()->topChild());
+}
+
+int ShellFixture::popUpCount() const
+{
+    return app->popUpLayer()->count();
+}
+
+QVariantMap ShellFixture::appHeaderOnWire()
+{
+    const qsizetype before = gateway.requests.size();
+    Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    if (!testsupport::waitFor([&] { return gateway.requests.size() > before; }))
+        return {};
+    const auto packet = AmfReader::readPacket(gateway.requests.last().body);
+    for (const AmfHeader &h : packet.value.headers) {
+        if (h.name == QLatin1String("app"))
+            return h.value.toVariant().toMap();
+    }
+    return {};
+}
+
+bool ShellFixture::noted(const QString &text) const
+{
+    for (const QString &note : notes) {
+        if (note.contains(text))
+            return true;
+    }
+    return false;
+}
+
+void ShellFixture::signIn(double userid, const QString &name, const QString &session)
+{
+    Mirabind::user->setUserData({{QStringLiteral("userid"), userid}, {QStringLiteral("username"), name}}, session);
+}

@@ -1,0 +1,114 @@
+#include "ShellFixture.h"
+
+#include "objects/TeskDB.h"
+#include "screens/ScreenSplash.h"
+#include "ui/ScreenDrawers.h"
+
+namespace {
+
+class Splash : public ShellFixture
+{
+protected:
+    ScreenSplash *splash() const { return app->splash(); }
+    QString whatsNewKey() const { return Mirabind::SHOWN_WHATS_NEW + Mirabind::WHATS_NEW_LAST_UPDATED; }
+};
+
+TEST_F(Splash, TheFirstLoadShowsTheStatusThenLeavesTheSeriesAndOffersWhatsNew)
+{
+    // The store's first "series_loading" has come (its fetch hangs on this gateway).
+    EXPECT_EQ(splash()->status(), "LOADING DATA");
+    EXPECT_EQ(nav()->stack(), QStringList{"SPLASH"});
+    EXPECT_EQ(visibleScreens(), QStringList{"SPLASH"});
+    EXPECT_FALSE(app->drawers()->drawersEnabled());
+    finishFirstLoad();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
+    EXPECT_TRUE(noted("showWhatsNew"));
+}
+
+TEST_F(Splash, WhatsNewIsOfferedOnlyWhileItsReleaseKeyIsUnset)
+{
+    app->setApplicationData(whatsNewKey(), true);
+    finishFirstLoad();
+    EXPECT_FALSE(noted("showWhatsNew"));
+}
+
+TEST_F(Splash, PushedOverAScreenWithItsTextThenUncovered)
+{
+    finishFirstLoad();
+    notes.clear();
+    app->setApplicationData(whatsNewKey(), true);
+    app->showMenu();
+    app->showSplash("Clearing Data");
+    settle();
+    EXPECT_EQ(nav()->stack(), (QStringList{"SERIES_ENGLISH", "SPLASH"}));
+    EXPECT_EQ(visibleScreens(), QStringList{"SPLASH"});
+    EXPECT_EQ(splash()->status(), "CLEARING DATA");
+    EXPECT_FALSE(app->isMenuOpen());
+    EXPECT_FALSE(app->drawers()->drawersEnabled());
+
+    app->showSplash("Loading Data");
+    EXPECT_EQ(nav()->stack(), (QStringList{"SERIES_ENGLISH", "SPLASH"}));
+    EXPECT_EQ(splash()->status(), "LOADING DATA");
+
+    app->hideSplash();
+    settle();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
+
+    // With the splash gone, a hide does nothing and offers nothing.
+    app->setApplicationData(whatsNewKey(), QVariant());
+    app->hideSplash();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_FALSE(noted("showWhatsNew"));
+}
+
+// A failing refresh: the store's own listener answers the failure with a new load, whose
+// "series_loading" comes while the splash is still up; then the splash closes, in one turn,
+// with the transitions playing.
+TEST_F(Splash, ShownAndHiddenWithinOneCallStaysConsistent)
+{
+    finishFirstLoad();
+    nav()->setTransitionDuration(0.25);
+    QObject context;
+    bool relayed = false;
+    Mirabind::database->addEventListener(TeskDB::SERIES_LOAD_FAIL, &context, [&](const Event &) { relayed = true; });
+    Mirabind::database->dispatchEvent(TeskDB::SERIES_LOADING);
+    Mirabind::database->dispatchEvent(TeskDB::SERIES_LOAD_FAIL);
+    EXPECT_TRUE(relayed);
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    ASSERT_TRUE(testsupport::waitFor([&] { return !nav()->busy(); }));
+    settle();
+    EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_TRUE(nav()->getScreen("SERIES_ENGLISH")->shown());
+    EXPECT_FALSE(splash()->shown());
+    EXPECT_EQ(nav()->getScreen("SERIES_ENGLISH")->opacity(), 1);
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
+
+    // The same with a pushed splash popped by the back key first: the later end finds none.
+    app->showSplash("Loading Data");
+    key(Qt::Key_Back);
+    Mirabind::database->dispatchEvent(TeskDB::SERIES_LOADED);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !nav()->busy(); }));
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
+}
+
+TEST_F(Splash, AStatusSetBeforeItIsBuiltIsShownInCapitals)
+{
+    std::unique_ptr<ScreenSplash> fresh(ScreenSplash::create());
+    ASSERT_TRUE(fresh);
+    fresh->setStatus("Clearing Data");
+    fresh->setParentItem(app);
+    settle();
+    QStringList texts;
+    for (QQuickItem *item : fresh->findChildren<QQuickItem *>()) {
+        if (const QVariant text = item->property("text"); text.isValid())
+            texts << text.toString();
+    }
+    EXPECT_EQ(texts, QStringList{"CLEARING DATA"});
+}
+
+} // namespace
