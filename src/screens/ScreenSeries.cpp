@@ -301,10 +301,12 @@ void ScreenSeries::onTapRow(const QVariant &item)
 
 void ScreenSeries::showSeries(TeskSeries *series)
 {
-    emit seriesOpened(series);
+    if (application)
+        application->showSeries(series);
 }
 
 void ScreenSeries::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
-    emit cardOpened(card, list);
+    if (application)
+        application->showCard(card, list);
 }

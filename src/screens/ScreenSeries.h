@@ -82,9 +82,6 @@ signals:
     void promptTextsChanged();
     // The view puts the list at a position, at once or scrolled in 0.5 s.
     void positionRequested(qreal position, bool animated);
-    // What a tap opens (the application shows it).
-    void seriesOpened(TeskSeries *series);
-    void cardOpened(TeskCard *card, const QList<TeskCard *> &list);
 
 protected:
     void initialize() override;

@@ -139,5 +139,6 @@ void ScreenSeriesDetail::onTapTile(const QVariant &item)
 
 void ScreenSeriesDetail::showSet(TeskSet *set)
 {
-    emit setOpened(set);
+    if (application)
+        application->showSet(set);
 }

@@ -53,8 +53,6 @@ signals:
     void renderedChanged();
     void listPositionChanged();
     void positionRequested(qreal position, bool animated);
-    // What a tap on a tile opens (the application shows it).
-    void setOpened(TeskSet *set);
 
 protected:
     void initialize() override;

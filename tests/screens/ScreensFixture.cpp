@@ -12,6 +12,7 @@
 #include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
 #include "ui/TeskIcons.h"
 #include "utils/LocaleLang.h"
@@ -58,35 +59,21 @@ void ScreensFixture::SetUp()
         },
         30000));
 
-    navigator = new ScreenNavigator(app);
-    navigator->setSize({540, 960});
+    // The splash goes once the series are in, and the English series are the root.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return app->navigator() && app->navigator()->stack() == QStringList{TeskScreen::SCREEN_SERIES_ENGLISH}; },
+        10000));
+    navigator = app->navigator();
     navigator->setTransitionDuration(0);
-    english = ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, navigator);
-    japanese = ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, navigator);
-    detail = ScreenSeriesDetail::create(navigator);
+    english = qobject_cast<ScreenSeries *>(navigator->getScreen(TeskScreen::SCREEN_SERIES_ENGLISH));
+    japanese = qobject_cast<ScreenSeries *>(navigator->getScreen(TeskScreen::SCREEN_SERIES_JAPANESE));
+    detail = qobject_cast<ScreenSeriesDetail *>(navigator->getScreen(TeskScreen::SCREEN_SERIES_DETAIL));
     ASSERT_TRUE(english && japanese && detail);
-    using T = ScreenNavigator::Transition;
-    navigator->addScreen(TeskScreen::SCREEN_SERIES_ENGLISH, english, T::None, T::None);
-    navigator->addScreen(TeskScreen::SCREEN_SERIES_JAPANESE, japanese, T::None, T::None);
-    navigator->addScreen(TeskScreen::SCREEN_SERIES_DETAIL, detail, T::None, T::None);
-    for (ScreenSeries *screen : {english, japanese}) {
-        QObject::connect(screen, &ScreenSeries::seriesOpened, navigator, [this](TeskSeries *series) {
-            detail->setSeries(series);
-            navigator->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
-        });
-    }
-    detail->events()->addEventListener(TeskScreen::GO_BACK, navigator, [this](const Event &) { navigator->popScreen(); });
-    QObject::connect(detail, &ScreenSeriesDetail::setOpened, navigator, [this](TeskSet *set) { setsOpened << set; });
-    navigator->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
     settle();
 }
 
 void ScreensFixture::TearDown()
 {
-    // The lists' rows go on a later turn, and their pictures hold textures of the application.
-    delete navigator;
-    testsupport::processEvents(2);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete app;
     app = nullptr;
     window.reset();
@@ -174,4 +161,9 @@ bool ScreensFixture::catalogueIdle()
         }
     }
     return true;
+}
+
+ScreenStandIn *ScreensFixture::standIn(const QString &id) const
+{
+    return qobject_cast<ScreenStandIn *>(navigator->getScreen(id));
 }

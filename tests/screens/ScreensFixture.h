@@ -17,12 +17,12 @@
 
 class ScreenSeries;
 class ScreenSeriesDetail;
+class ScreenStandIn;
 class TeskAlert;
 class TeskSet;
 
-// The real application object on a 540×960 offscreen window, talking to the development
-// gateway's demo catalogue (test hooks on), with the series screens of both card languages and
-// the series detail in a navigator.
+// The real application on a 540×960 offscreen window, talking to the development gateway's demo
+// catalogue (test hooks on), started and showing the English series.
 class ScreensFixture : public ::testing::Test
 {
 public:
@@ -42,6 +42,8 @@ public:
     void saveShot(const QString &name);
     // No set of either language waits for its cards any more.
     static bool catalogueIdle();
+    // The place holder of a screen still to come ("SET_DETAIL", "CARD_DETAIL").
+    ScreenStandIn *standIn(const QString &id) const;
 
     testsupport::ScratchDir storage;
     std::unique_ptr<DevGateway> gateway;
@@ -53,7 +55,6 @@ public:
     ScreenSeries *english = nullptr;
     ScreenSeries *japanese = nullptr;
     ScreenSeriesDetail *detail = nullptr;
-    QList<TeskSet *> setsOpened;
 
 private:
     static void collect(QQuickItem *item, const std::function<void(QQuickItem *)> &visit);

@@ -9,6 +9,7 @@
 #include "screens/RemoteCalls.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/renderers/CardListSearchRenderer.h"
@@ -81,9 +82,12 @@ TEST_F(SeriesScreens, OpenASeriesSeeItsSetsAndComeBack)
     if (tiles.size() > 1)
         EXPECT_GT(tiles[1]->mapToScene({0, 0}).x(), tiles[0]->mapToScene({0, 0}).x() + tiles[0]->width());
 
+    TeskSet *tapped = tiles.last()->teskSet();
     tap(tiles.last());
-    ASSERT_EQ(setsOpened.size(), 1);
-    EXPECT_EQ(setsOpened.first(), tiles.last()->teskSet());
+    ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
+    EXPECT_EQ(standIn(TeskScreen::SCREEN_SET_DETAIL)->subject(), tapped);
+    navigator->popScreen();
+    settle();
 
     tap(detail, {menubarHeight() / 2, detail->topInset() + menubarHeight() / 2});
     EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SERIES_ENGLISH);
@@ -104,12 +108,6 @@ TEST_F(SeriesScreens, OpenASeriesSeeItsSetsAndComeBack)
 
 TEST_F(SeriesScreens, SearchByNameShowsTheCardsFoundAndOpensThem)
 {
-    QList<TeskCard *> openedList;
-    TeskCard *opened = nullptr;
-    QObject::connect(english, &ScreenSeries::cardOpened, navigator, [&](TeskCard *card, const QList<TeskCard *> &list) {
-        opened = card;
-        openedList = list;
-    });
     tapSearchButton(english);
     EXPECT_TRUE(english->promptShown());
     EXPECT_FALSE(english->listShown());
@@ -127,8 +125,16 @@ TEST_F(SeriesScreens, SearchByNameShowsTheCardsFoundAndOpensThem)
     EXPECT_EQ(rows[0]->card(), english->renderedResults().first());
     EXPECT_EQ(rows[0]->secondText(), CardListSearchRenderer::secondLine(*rows[0]->card()));
     tap(rows[0], {rows[0]->width() * 0.4, rows[0]->height() / 2});
-    EXPECT_EQ(opened, english->renderedResults().first());
-    EXPECT_EQ(openedList, english->renderedResults());
+    ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_CARD_DETAIL);
+    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->subject(), english->renderedResults().first());
+    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->pageCount(), english->renderedResults().size());
+    // Coming back shows the same results.
+    navigator->popScreen();
+    settle();
+    ASSERT_TRUE(resultsShown(english));
+    rows = onScreen<CardListSearchRenderer>(english);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows[0]->card(), english->renderedResults().first());
 
     // A tick, then the rows are recycled by scrolling to the end and back: each row shows its
     // own card's flag and only the ticked card is owned.
@@ -147,6 +153,7 @@ TEST_F(SeriesScreens, SearchByNameShowsTheCardsFoundAndOpensThem)
     EXPECT_EQ(owned, 1);
 
     // Closing shows the series again; opening again shows the prompt, whatever arrives meanwhile.
+    dismissAlerts(); // the first tick's caution to a guest
     english->getMenuBar()->hideSearch();
     settle();
     EXPECT_FALSE(english->searchMode());
