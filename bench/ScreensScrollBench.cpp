@@ -72,7 +72,9 @@ struct Stage
         while (!app->isAppStarted() && wait.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
+        // A navigator of its own, above the application's (whose series never arrive here).
         navigator = new ScreenNavigator(app);
+        navigator->setZ(100);
         navigator->setSize({540, 960});
         navigator->setTransitionDuration(0);
         screen = ScreenSeries::create(1, navigator);
