@@ -25,6 +25,8 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSplash.h"
+#include "screens/ScreenSeries.h"
+#include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
@@ -199,6 +201,10 @@ Mirabind::Mirabind(QQuickItem *parent)
 
 Mirabind::~Mirabind()
 {
+    // List rows are deleted on a later turn and hold textures of the caches this object owns:
+    // the screens and their rows go before the caches do.
+    delete screenNavigator;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (instance == this) {
         user = nullptr;
         database = nullptr;
@@ -347,9 +353,9 @@ void Mirabind::initializeScreens()
     screenSplash = ScreenSplash::create(navigator);
     registerScreen(TeskScreen::SCREEN_SPLASH, screenSplash);
     navigator->setRootScreenID(TeskScreen::SCREEN_SPLASH);
-    registerScreen(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenStandIn::create(QStringLiteral("peekmenu.sets_english"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_SERIES_JAPANESE, ScreenStandIn::create(QStringLiteral("peekmenu.sets_japanese"), {}, navigator), TeskScreen::PEEK_MENU);
-    screenSeriesDetail = ScreenStandIn::create(QStringLiteral("Series"), TeskScreen::GO_BACK, navigator);
+    registerScreen(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_SERIES_JAPANESE, ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, navigator), TeskScreen::PEEK_MENU);
+    screenSeriesDetail = ScreenSeriesDetail::create(navigator);
     registerScreen(TeskScreen::SCREEN_SERIES_DETAIL, screenSeriesDetail, TeskScreen::GO_BACK);
     screenSetDetail = ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, navigator);
     registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
@@ -482,7 +488,7 @@ void Mirabind::showHome()
 void Mirabind::showSeries(TeskSeries *series)
 {
     if (screenSeriesDetail)
-        screenSeriesDetail->setSubject(series, series ? series->name : QString());
+        screenSeriesDetail->setSeries(series);
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
 }

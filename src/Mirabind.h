@@ -16,6 +16,7 @@ class LocaleLang;
 class MainMenu;
 class ScreenDrawers;
 class ScreenNavigator;
+class ScreenSeriesDetail;
 class ScreenSplash;
 class ScreenStandIn;
 class TeskCard;
@@ -182,7 +183,7 @@ protected:
     QPointer<QQuickItem> loadingOverlay;
     QPointer<ScreenDrawers> screenDrawers;
     QPointer<ScreenSplash> screenSplash;
-    QPointer<ScreenStandIn> screenSeriesDetail;
+    QPointer<ScreenSeriesDetail> screenSeriesDetail;
     QPointer<ScreenStandIn> screenSetDetail;
     QPointer<ScreenStandIn> screenCardDetail;
 

@@ -5,6 +5,7 @@
 #include "objects/TeskCard.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
+#include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
 #include "ui/TeskAlert.h"
@@ -61,7 +62,7 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL", "CARD_DETAIL"}, false, 0},
         {"the card detail leaves by its close", [&] { standIn("CARD_DETAIL")->events()->dispatchEvent("close"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
-        {"a BACK of a screen not shown pops nothing", [&] { standIn("SERIES_DETAIL")->events()->dispatchEvent("BACK"); },
+        {"a BACK of a screen not shown pops nothing", [&] { qobject_cast<TeskScreen *>(nav()->getScreen("SERIES_DETAIL"))->events()->dispatchEvent("BACK"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
         {"the set detail leaves by BACK", [&] { standIn("SET_DETAIL")->events()->dispatchEvent("BACK"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
@@ -122,8 +123,7 @@ TEST_F(Navigation, TheExitPromptEndsTheApplicationOnExit)
 TEST_F(Navigation, DetailScreensShowWhatTheyWereGiven)
 {
     app->showSeries(&series);
-    EXPECT_EQ(standIn("SERIES_DETAIL")->subject(), &series);
-    EXPECT_EQ(standIn("SERIES_DETAIL")->getMenuBar()->title(), "Scarlet Skies");
+    EXPECT_EQ(qobject_cast<ScreenSeriesDetail *>(nav()->getScreen("SERIES_DETAIL"))->series(), &series);
     app->showSet(&set);
     EXPECT_EQ(standIn("SET_DETAIL")->subjectName(), "Paldea Sparks");
     app->showCard(&card, {&card, &neighbour});

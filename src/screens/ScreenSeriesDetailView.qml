@@ -1,0 +1,159 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Mirabind
+
+ScreenSeriesDetail {
+    id: screen
+
+    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real gap: Math.round(stageWidth * 0.06)
+    readonly property real panelRadius: Math.round(mb * 0.5)
+
+    Item {
+        id: topContainer
+
+        readonly property real yearSize: Math.round(screen.shp * 0.0175)
+
+        width: screen.contentWidth
+        height: txtDate.y + txtDate.height + Math.round(screen.mb * 0.25)
+
+        TeskImageLoader {
+            id: logo
+
+            y: Math.round(screen.mb * 0.25)
+            width: screen.contentWidth
+            height: Math.round(screen.shp * 0.09)
+            source: screen.logoSource
+            cacheIfNotLocal: true
+            cacheDirectory: screen.logoCacheDirectory
+            textureCache: "logo"
+            placeholder: "placeholder"
+
+            TapSprite {
+                anchors.fill: parent
+                callback: function () { screen.onTapLogo() }
+            }
+        }
+
+        Text {
+            id: txtDate
+
+            y: logo.y + logo.height - topContainer.yearSize / 2
+            width: screen.contentWidth
+            horizontalAlignment: Text.AlignHCenter
+            text: screen.yearText
+            textFormat: Text.PlainText
+            color: "#FFFFFF"
+            font: TeskFont.font(screen.yearFace === "" ? TeskFont.Default : screen.yearFace, topContainer.yearSize)
+        }
+
+        Item {
+            id: btnBack
+
+            width: screen.mb
+            height: screen.mb
+
+            Image {
+                anchors.centerIn: parent
+                height: Math.round(screen.mb * 0.5)
+                fillMode: Image.PreserveAspectFit
+                sourceSize.height: height
+                source: TeskIcons.tinted("icon-back", "#FFFFFF")
+            }
+
+            TapSprite {
+                anchors.fill: parent
+                callback: function () { screen.onTapBack() }
+            }
+        }
+    }
+
+    Item {
+        id: gridPanel
+
+        width: screen.contentWidth
+        height: screen.contentHeight - topContainer.height
+        clip: true
+
+        // Rounded top corners only: the lower corners lie below the panel's edge.
+        Rectangle {
+            width: parent.width
+            height: parent.height + screen.panelRadius
+            radius: screen.panelRadius
+            color: "#FFFFFF"
+        }
+
+        GridView {
+            id: contentList
+
+            function place(position) {
+                const top = originY - topMargin
+                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+                return Math.min(Math.max(top + position, top), bottom)
+            }
+
+            anchors.fill: parent
+            // Each cell carries the gap on its right and bottom, which also pads the far edges.
+            leftMargin: screen.gap
+            topMargin: screen.gap
+            cellWidth: Math.round(screen.stageWidth * 0.4) + screen.gap
+            cellHeight: Math.round(screen.stageWidth * 0.3) + screen.gap
+            flickableDirection: Flickable.VerticalFlick
+            model: screen.listModel
+            reuseItems: true
+            onContentYChanged: screen.listPosition = contentY - originY + topMargin
+
+            delegate: SetListRendererView {
+                required property var record
+
+                rowData: record
+                // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
+                owner: screen // qmllint disable unqualified
+                onTriggered: item => screen.onTapTile(item) // qmllint disable unqualified
+            }
+
+            Basic.ScrollBar.vertical: Basic.ScrollBar {
+                id: scrollBar
+
+                readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
+
+                visible: scrollBar.size < 1
+                width: barWidth + rightPadding
+                leftPadding: 0
+                rightPadding: 2 * barWidth
+                topPadding: 1.5 * screen.panelRadius
+                bottomPadding: screen.panelRadius
+                contentItem: Rectangle {
+                    implicitWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                }
+            }
+
+            NumberAnimation {
+                id: scrollAnimation
+
+                target: contentList
+                property: "contentY"
+                duration: 500
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Connections {
+        target: screen
+
+        function onPositionRequested(position, animated) {
+            scrollAnimation.stop()
+            contentList.forceLayout()
+            if (animated) {
+                scrollAnimation.to = contentList.place(position)
+                scrollAnimation.start()
+            } else {
+                contentList.contentY = contentList.place(position)
+            }
+        }
+    }
+}

@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls.Basic as Basic
+import Mirabind
+
+ScreenSeries {
+    id: screen
+
+    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real gap: Math.round(shp * 0.025)
+
+    txtSearchTitle: txtTitle
+    txtSearchDescription: txtDescription
+
+    Rectangle {
+        id: listPanel
+
+        width: screen.contentWidth
+        height: screen.contentHeight
+        visible: screen.listShown
+        color: screen.searchMode ? "#F8F8F8" : "#FFFFFF"
+
+        ListView {
+            id: contentList
+
+            function place(position) {
+                const top = originY - topMargin
+                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+                return Math.min(Math.max(top + position, top), bottom)
+            }
+
+            anchors.fill: parent
+            clip: true
+            model: screen.listModel
+            reuseItems: true
+            spacing: screen.gap
+            topMargin: screen.gap
+            bottomMargin: screen.gap
+            delegate: screen.searchMode ? searchRow : seriesRow
+            onContentYChanged: screen.listPosition = contentY - originY + topMargin
+
+            Basic.ScrollBar.vertical: Basic.ScrollBar {
+                id: scrollBar
+
+                readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
+
+                visible: screen.searchMode && scrollBar.size < 1
+                width: barWidth + rightPadding
+                leftPadding: 0
+                rightPadding: 2 * barWidth
+                topPadding: TeskStage.root.MENUBAR_HEIGHT
+                bottomPadding: TeskStage.root.MENUBAR_HEIGHT
+                contentItem: Rectangle {
+                    implicitWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                }
+            }
+
+            NumberAnimation {
+                id: scrollAnimation
+
+                target: contentList
+                property: "contentY"
+                duration: 500
+                easing.type: Easing.OutCubic
+            }
+        }
+    }
+
+    Item {
+        id: searchPrompt
+
+        readonly property real pictureHeight: screen.shp * 0.075
+
+        width: screen.contentWidth
+        height: screen.contentHeight
+        visible: screen.promptShown
+
+        Column {
+            anchors.centerIn: parent
+            spacing: screen.shp * 0.01
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                height: searchPrompt.pictureHeight
+                fillMode: Image.PreserveAspectFit
+                sourceSize.height: height
+                source: TeskIcons.atlas("search-database")
+            }
+
+            Text {
+                id: txtTitle
+
+                width: 0.7 * screen.contentWidth
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                color: TeskColor.GRAY_DARK
+                font: TeskFont.font(TeskFont.PrimaryFont, 0.35 * searchPrompt.pictureHeight)
+            }
+
+            Text {
+                id: txtDescription
+
+                width: 0.7 * screen.contentWidth
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                color: TeskColor.GRAY_TEXT
+                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.25 * searchPrompt.pictureHeight)
+            }
+        }
+    }
+
+    // Delegates reach the list and the screen by id; qmllint 6.4 cannot follow ids into them.
+    Component {
+        id: seriesRow
+
+        SeriesListRendererView {
+            required property var record
+
+            x: (contentList.width - width) / 2 // qmllint disable unqualified
+            rowData: record
+            owner: screen // qmllint disable unqualified
+            onTriggered: item => screen.onTapRow(item) // qmllint disable unqualified
+        }
+    }
+
+    Component {
+        id: searchRow
+
+        CardListSearchRendererView {
+            required property var record
+
+            x: (contentList.width - width) / 2 // qmllint disable unqualified
+            rowData: record
+            owner: screen // qmllint disable unqualified
+            onTriggered: item => screen.onTapRow(item) // qmllint disable unqualified
+        }
+    }
+
+    Connections {
+        target: screen
+
+        function onPositionRequested(position, animated) {
+            scrollAnimation.stop()
+            contentList.forceLayout()
+            if (animated) {
+                scrollAnimation.to = contentList.place(position)
+                scrollAnimation.start()
+            } else {
+                contentList.contentY = contentList.place(position)
+            }
+        }
+    }
+}

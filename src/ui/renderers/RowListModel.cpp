@@ -1,0 +1,33 @@
+#include "ui/renderers/RowListModel.h"
+
+RowListModel::RowListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void RowListModel::setItems(const QVariantList &items)
+{
+    const bool countChanges = items.size() != m_items.size();
+    beginResetModel();
+    m_items = items;
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+int RowListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant RowListModel::data(const QModelIndex &index, int role) const
+{
+    if (role != RecordRole || !index.isValid() || index.row() >= m_items.size())
+        return {};
+    return m_items.at(index.row());
+}
+
+QHash<int, QByteArray> RowListModel::roleNames() const
+{
+    return {{RecordRole, "record"}};
+}
