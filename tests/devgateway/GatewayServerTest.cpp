@@ -96,6 +96,15 @@ TEST_F(GatewayServerTest, ServesPicturesAndThumbnails)
         EXPECT_EQ(r.contentType, "image/png") << p.path;
         EXPECT_EQ(QImage::fromData(r.body, "PNG").width(), p.width) << p.path;
     }
+    // The app's search rows add their own query behind the thumbnail's: width, then a top crop.
+    {
+        const Reply r = get(base + QStringLiteral("/images/cards/100001.png?width=150?crop=150,120&crop_gravity=north"));
+        EXPECT_EQ(r.status, 200);
+        const QImage cropped = QImage::fromData(r.body, "PNG");
+        const QImage thumb = QImage::fromData(get(base + QStringLiteral("/images/cards/100001.png?width=150")).body, "PNG");
+        EXPECT_EQ(cropped.size(), QSize(150, 120));
+        EXPECT_EQ(cropped, thumb.copy(0, 0, 150, 120));
+    }
     // The same picture twice is the same bytes.
     EXPECT_EQ(get(base + QStringLiteral("/images/cards/100002.png")).body, get(base + QStringLiteral("/images/cards/100002.png")).body);
     for (const char *missing : {"/images/cards/1.png", "/images/cards/100001.png?width=abc", "/images/cards/100001.png?width=5",

@@ -7,9 +7,11 @@
 #include "GatewayDispatcher.h"
 #include "GatewayHttpServer.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QHttpServerRequest>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -20,6 +22,30 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
+
+namespace {
+
+// "crop=W,H" cuts the picture to at most W×H, from the top edge for "crop_gravity=north",
+// else from the centre. A malformed crop leaves the picture as it is.
+QByteArray croppedPng(const QByteArray &png, const QString &crop, const QString &gravity)
+{
+    const QStringList size = crop.split(u',');
+    bool okW = false, okH = false;
+    const int w = size.value(0).toInt(&okW), h = size.value(1).toInt(&okH);
+    QImage image;
+    if (size.size() != 2 || !okW || !okH || w < 1 || h < 1 || w > 4096 || h > 4096 || !image.loadFromData(png, "PNG"))
+        return png;
+    const int cw = qMin(w, image.width()), ch = qMin(h, image.height());
+    const int x = (image.width() - cw) / 2;
+    const int y = gravity == u"north" ? 0 : (image.height() - ch) / 2;
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.copy(x, y, cw, ch).save(&buffer, "PNG");
+    return out;
+}
+
+} // namespace
 
 DevGateway::DevGateway(Options options, QObject *parent)
     : QObject(parent)
@@ -118,10 +144,16 @@ void DevGateway::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         return;
     }
     if (get && path.startsWith(u"/images/")) {
-        const QString width = QUrlQuery(request.url()).queryItemValue(QStringLiteral("width"));
+        // The app adds its own query to thumbnail addresses that already hold one
+        // ("…?width=150?crop=250,250&crop_gravity=north"): read every "?" after the first as "&".
+        const QUrlQuery query(request.url().query(QUrl::FullyDecoded).replace(u'?', u'&'));
+        const QString width = query.queryItemValue(QStringLiteral("width"));
         bool ok = true;
         const int w = width.isEmpty() ? 0 : width.toInt(&ok);
-        const QByteArray png = ok ? m_artwork->png(path, w) : QByteArray();
+        QByteArray png = ok ? m_artwork->png(path, w) : QByteArray();
+        if (!png.isEmpty() && query.hasQueryItem(QStringLiteral("crop")))
+            png = croppedPng(png, query.queryItemValue(QStringLiteral("crop")),
+                             query.queryItemValue(QStringLiteral("crop_gravity")));
         if (png.isEmpty())
             GatewayHttpServer::respond(socket, 404, "text/plain", "Not Found");
         else
