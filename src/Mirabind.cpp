@@ -3,6 +3,7 @@
 #include "LayoutMetrics.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
+#include "core/Loose.h"
 #include "core/TextureCache.h"
 #include "network/AMFLoader.h"
 #include "network/AMFLoaderEvent.h"
@@ -744,7 +745,7 @@ void Mirabind::onAMFData(const Event &event)
     if (params.contains(QStringLiteral("collection")) && user->loggedIn() && database)
         database->collection()->setCollectionData(params.value(QStringLiteral("collection")).toMap(), false);
 
-    if (AMFLoaderEvent::isTruthy(params.value(QStringLiteral("logout")))) {
+    if (Loose::truthy(params.value(QStringLiteral("logout")))) {
         user->clearUserData();
         if (!e->errorString.isEmpty())
             showAlert(e->errorString);
@@ -779,7 +780,7 @@ void Mirabind::onAMFError(const Event &event)
                            e->errorString.isEmpty() ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
                                                     : e->errorString);
     }
-    if (AMFLoaderEvent::isTruthy(e->params.toMap().value(QStringLiteral("logout"))))
+    if (Loose::truthy(e->params.toMap().value(QStringLiteral("logout"))))
         user->clearUserData();
 }
 

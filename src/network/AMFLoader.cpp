@@ -1,5 +1,6 @@
 #include "network/AMFLoader.h"
 
+#include "core/Loose.h"
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
 
@@ -271,7 +272,7 @@ void AMFLoader::dispatchOutcome(const AMFLoaderEventPtr &event)
 void AMFLoader::onResult(const QVariant &answer)
 {
     const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
-    if (!answer.isValid() || !AMFLoaderEvent::isTruthy(id)) {
+    if (!answer.isValid() || !Loose::truthy(id)) {
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT,
                                                       QVariantMap{{QStringLiteral("params"), answer}});
         dispatchOutcome(event);
@@ -298,7 +299,7 @@ void AMFLoader::onFault(const QVariant &fault)
 {
     const QVariant id = fault.toMap().value(QStringLiteral("requestID"));
     const AMFLoaderRequestPtr request =
-        AMFLoaderEvent::isTruthy(id) ? requestsById.value(id.toString()) : AMFLoaderRequestPtr();
+        Loose::truthy(id) ? requestsById.value(id.toString()) : AMFLoaderRequestPtr();
     if (!request) {
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT, fault);
         event->setRequest(lastRequest);

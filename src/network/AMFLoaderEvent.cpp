@@ -1,5 +1,7 @@
 #include "network/AMFLoaderEvent.h"
 
+#include "core/Loose.h"
+
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderRequest.h"
 
@@ -19,81 +21,27 @@ AMFLoaderEventPtr AMFLoaderEvent::from(const Event &event)
     return event.data.value<AMFLoaderEventPtr>();
 }
 
-bool AMFLoaderEvent::isTruthy(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return false;
-    switch (value.metaType().id()) {
-    case QMetaType::Nullptr:
-        return false;
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        return d != 0 && !std::isnan(d);
-    }
-    case QMetaType::QString:
-        return !value.toString().isEmpty();
-    default:
-        return true;
-    }
-}
-
-double AMFLoaderEvent::toNumber(const QVariant &value)
-{
-    if (!value.isValid())
-        return std::numeric_limits<double>::quiet_NaN();
-    switch (value.metaType().id()) {
-    case QMetaType::Nullptr:
-        return 0;
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return 0;
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        return ok ? d : std::numeric_limits<double>::quiet_NaN();
-    }
-    default:
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-}
-
 void AMFLoaderEvent::setResponse(const QVariant &response)
 {
     m_response = response;
     const QVariantMap r = response.toMap();
     params = r.value(QStringLiteral("params"));
-    success = isTruthy(r.value(QStringLiteral("status")));
-    serverTime = toNumber(r.value(QStringLiteral("curtime")));
+    success = Loose::truthy(r.value(QStringLiteral("status")));
+    serverTime = Loose::toNumber(r.value(QStringLiteral("curtime")));
 
     const QVariantMap p = params.toMap();
     const QVariant paramsMethod = p.value(QStringLiteral("method"));
-    methodCalled = params.isValid() && isTruthy(paramsMethod) ? paramsMethod.toString()
+    methodCalled = params.isValid() && Loose::truthy(paramsMethod) ? paramsMethod.toString()
                                                                : r.value(QStringLiteral("method")).toString();
     const QVariant paramsService = p.value(QStringLiteral("service"));
     const QVariant service = r.value(QStringLiteral("service"));
-    serviceCalled = isTruthy(paramsService) ? paramsService.toString() : isTruthy(service) ? service.toString() : QString();
+    serviceCalled = Loose::truthy(paramsService) ? paramsService.toString() : Loose::truthy(service) ? service.toString() : QString();
 
     const QVariant id = r.value(QStringLiteral("requestID"));
-    if (isTruthy(id))
+    if (Loose::truthy(id))
         requestID = id.toString();
     const QVariant text = p.value(QStringLiteral("message"));
-    if (params.isValid() && isTruthy(text))
+    if (params.isValid() && Loose::truthy(text))
         message = text.toString();
 
     errors = r.value(QStringLiteral("errors")).toList();

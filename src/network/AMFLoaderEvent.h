@@ -49,10 +49,6 @@ public:
     QVariant response() const { return m_response; }
     void setResponse(const QVariant &response);
 
-    // The loose truth and number readings the envelope is read with.
-    static bool isTruthy(const QVariant &value);
-    static double toNumber(const QVariant &value);
-
 private:
     QString m_type;
     std::shared_ptr<AMFLoaderRequest> m_request;

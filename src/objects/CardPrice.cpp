@@ -1,6 +1,6 @@
 #include "objects/CardPrice.h"
 
-#include "objects/Loose.h"
+#include "core/Loose.h"
 
 double CardPrice::id() const
 {

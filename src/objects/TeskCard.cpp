@@ -1,7 +1,7 @@
 #include "objects/TeskCard.h"
 
 #include "Mirabind.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "utils/LocaleLang.h"

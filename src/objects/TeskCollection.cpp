@@ -3,7 +3,7 @@
 #include "Mirabind.h"
 #include "core/AppConfig.h"
 #include "network/AMFLoader.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/StoreFile.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"

@@ -5,7 +5,7 @@
 #include "core/JsonText.h"
 #include "network/AMFLoader.h"
 #include "objects/ImageCachePath.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/Row.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"

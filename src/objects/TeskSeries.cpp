@@ -1,7 +1,7 @@
 #include "objects/TeskSeries.h"
 
 #include "Mirabind.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSetCollection.h"

@@ -1,7 +1,7 @@
 #include "objects/TeskSet.h"
 
 #include "Mirabind.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskDB.h"

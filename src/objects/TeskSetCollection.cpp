@@ -1,7 +1,7 @@
 #include "objects/TeskSetCollection.h"
 
 #include "Mirabind.h"
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/TeskDB.h"
 
 TeskSetCollection::TeskSetCollection(const QVariantMap &data, QObject *parent)

@@ -1,6 +1,7 @@
 #include "objects/TeskUser.h"
 
 #include "Mirabind.h"
+#include "core/Loose.h"
 #include "platform/PlatformServices.h"
 #include "platform/SecureStore.h"
 
@@ -11,64 +12,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool truthy(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool();
-    case QMetaType::QString:
-        return !v.toString().isEmpty();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        return d != 0 && !std::isnan(d);
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return v.toLongLong() != 0;
-    default:
-        return true;
-    }
-}
-
-// A row's number: missing gives not-a-number, null and "" give 0, text is read trimmed.
-double toNumber(const QVariant &v)
-{
-    if (!v.isValid())
-        return kNaN;
-    if (v.isNull())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QString: {
-        const QString text = v.toString().trimmed();
-        if (text.isEmpty())
-            return 0;
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        return ok ? d : kNaN;
-    }
-    default: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok ? d : kNaN;
-    }
-    }
-}
-
-bool looseEqualsOne(const QVariant &v)
-{
-    return toNumber(v) == 1.0 && v.isValid() && !v.isNull();
-}
-
 QString textOrNull(const QVariant &v)
 {
-    return truthy(v) ? v.toString() : QString();
+    return Loose::truthy(v) ? v.toString() : QString();
 }
 
 QVariant nullable(const QString &text)
@@ -120,16 +66,16 @@ void TeskUser::restore()
 
 void TeskUser::setUserData(const QVariantMap &userData, const QString &sessionid, bool saveToDisk)
 {
-    userid = toNumber(userData.value(QStringLiteral("userid")));
+    userid = Loose::toNumber(userData.value(QStringLiteral("userid")));
     username = userData.value(QStringLiteral("username")).toString();
     email = userData.value(QStringLiteral("email")).toString();
-    if (const QVariant avatar = userData.value(QStringLiteral("avatar_url")); truthy(avatar))
+    if (const QVariant avatar = userData.value(QStringLiteral("avatar_url")); Loose::truthy(avatar))
         avatar_url = avatar.toString();
     const QVariant registerDate = userData.value(QStringLiteral("register_date"));
-    date_registered = toNumber(truthy(registerDate) ? registerDate : userData.value(QStringLiteral("date_registered")));
-    is_confirmed = looseEqualsOne(userData.value(QStringLiteral("is_confirmed")));
-    is_banned = looseEqualsOne(userData.value(QStringLiteral("is_banned")));
-    can_change_username = looseEqualsOne(userData.value(QStringLiteral("can_change_username")));
+    date_registered = Loose::toNumber(Loose::truthy(registerDate) ? registerDate : userData.value(QStringLiteral("date_registered")));
+    is_confirmed = Loose::equalsOne(userData.value(QStringLiteral("is_confirmed")));
+    is_banned = Loose::equalsOne(userData.value(QStringLiteral("is_banned")));
+    can_change_username = Loose::equalsOne(userData.value(QStringLiteral("can_change_username")));
     fbuid = textOrNull(userData.value(QStringLiteral("fbuid")));
     appleid = textOrNull(userData.value(QStringLiteral("appleid")));
 

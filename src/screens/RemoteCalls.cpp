@@ -1,6 +1,7 @@
 #include "screens/RemoteCalls.h"
 
 #include "Mirabind.h"
+#include "core/Loose.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
 
@@ -88,7 +89,7 @@ void RemoteCalls::detachDefaultHooks()
 bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
 {
     const QVariantMap params = event.params.toMap();
-    return params.contains(QStringLiteral("logout")) && AMFLoaderEvent::isTruthy(params.value(QStringLiteral("logout")));
+    return params.contains(QStringLiteral("logout")) && Loose::truthy(params.value(QStringLiteral("logout")));
 }
 
 bool RemoteCalls::checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout)

@@ -1,6 +1,7 @@
 #include "screens/ScreenSeries.h"
 
 #include "Mirabind.h"
+#include "core/Loose.h"
 #include "network/AMFLoaderEvent.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"
@@ -62,13 +63,13 @@ ScreenSeries::Pass ScreenSeries::resolveEntries(const QVariantList &entries, con
     Pass pass;
     for (const QVariant &value : entries) {
         const QVariantMap entry = value.toMap();
-        const double variant = AMFLoaderEvent::toNumber(entry.value(QStringLiteral("variantid")));
+        const double variant = Loose::toNumber(entry.value(QStringLiteral("variantid")));
         if (variant != 0 && !std::isnan(variant))
             continue;
-        const double id = AMFLoaderEvent::toNumber(entry.value(QStringLiteral("id")));
+        const double id = Loose::toNumber(entry.value(QStringLiteral("id")));
         TeskCard *card = lookup.fetchCard(id);
         if (!card) {
-            const double setID = AMFLoaderEvent::toNumber(entry.value(QStringLiteral("setid")));
+            const double setID = Loose::toNumber(entry.value(QStringLiteral("setid")));
             if (pass.askedSets.contains(setID) || std::isnan(setID))
                 continue;
             pass.askedSets << setID;

@@ -1,4 +1,4 @@
-#include "objects/Loose.h"
+#include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
 

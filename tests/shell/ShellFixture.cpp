@@ -73,16 +73,25 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
+    // Other calls sent just before may reach the gateway after this one: pick this call out.
     const qsizetype before = gateway.requests.size();
     Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
-    if (!testsupport::waitFor([&] { return gateway.requests.size() > before; }))
-        return {};
-    const auto packet = AmfReader::readPacket(gateway.requests.last().body);
-    for (const AmfHeader &h : packet.value.headers) {
-        if (h.name == QLatin1String("app"))
-            return h.value.toVariant().toMap();
-    }
-    return {};
+    QVariantMap header;
+    const bool found = testsupport::waitFor([&] {
+        for (qsizetype i = before; i < gateway.requests.size(); ++i) {
+            const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
+            if (!packet.ok() || packet.value.messages.empty()
+                || packet.value.messages.front().targetUri != QLatin1String("Mirabind.fetchSeries"))
+                continue;
+            for (const AmfHeader &h : packet.value.headers) {
+                if (h.name == QLatin1String("app"))
+                    header = h.value.toVariant().toMap();
+            }
+            return true;
+        }
+        return false;
+    });
+    return found ? header : QVariantMap();
 }
 
 bool ShellFixture::noted(const QString &text) const

@@ -252,12 +252,13 @@ TEST_F(TeskCollectionTest, ATimedOutUpdateKeepsThePendingIds)
     waitLoaded();
     gateway.hold();
     gateway.loader()->setTimeout(200);
-    collection->addCard(1);
-    ASSERT_TRUE(waitFor([&] { return updates().size() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return written->count() == 1; }));
+    // Listening first: on a busy machine the time-out can come before the file is written.
     bool timedOut = false;
     QObject context;
     gateway.loader()->addEventListener(AMFLoaderEvent::ON_DATA_TIMEOUT, &context, [&](const Event &) { timedOut = true; });
+    collection->addCard(1);
+    ASSERT_TRUE(waitFor([&] { return updates().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return written->count() == 1; }));
     ASSERT_TRUE(waitFor([&] { return timedOut; }));
     gateway.release();
     testsupport::processEvents(10);

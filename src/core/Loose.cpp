@@ -1,4 +1,4 @@
-#include "objects/Loose.h"
+#include "core/Loose.h"
 
 #include "utils/Numbers.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// How the catalogue reads the server's rows: loosely, the way the server's other clients do.
+// How the server's answers and rows are read: loosely, the way the server's other clients do.
 namespace Loose {
 
 // False for a missing value, null, false, 0, NaN and ""; true otherwise ("0" included).
