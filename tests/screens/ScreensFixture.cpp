@@ -1,20 +1,16 @@
 #include "ScreensFixture.h"
 
+#include "AppView.h"
+
 #include "core/AppConfig.h"
-#include "core/ViewUrl.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
-#include "platform/FakeDeviceInfo.h"
-#include "platform/FakeNativeDefaults.h"
-#include "platform/FakePushService.h"
-#include "platform/FakeRatingPrompt.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
-#include "ui/TeskIcons.h"
 #include "utils/LocaleLang.h"
 
 #include <QDir>
@@ -32,26 +28,7 @@ void ScreensFixture::SetUp()
     QString error;
     ASSERT_TRUE(gateway->start(&error)) << error.toStdString();
     AppConfig::instance().setValue(QStringLiteral("gateway"), gateway->baseUrl());
-    PlatformServices::install(std::make_unique<FakeDeviceInfo>());
-    PlatformServices::install(std::make_unique<FakeNativeDefaults>());
-    PlatformServices::install(std::make_unique<FakePushService>());
-    PlatformServices::install(std::make_unique<FakeRatingPrompt>());
-    ActivationTracker::setInstance(&tracker);
-
-    engine = std::make_unique<QQmlEngine>();
-    TeskIcons::installImageProviders(engine.get());
-    window = std::make_unique<QQuickWindow>();
-    window->resize(540, 960);
-    QQmlComponent component(engine.get(), viewUrl(QStringLiteral("MirabindView")));
-    app = qobject_cast<Mirabind *>(component.create());
-    ASSERT_TRUE(app) << qPrintable(component.errorString());
-    QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
-    app->setParentItem(window->contentItem());
-    app->setSize(QSizeF(540, 960));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(testsupport::waitFor([&] { return app->isAppStarted(); }));
-    LocaleLang::setLanguage(LocaleLang::English);
+    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app));
     ASSERT_TRUE(testsupport::waitFor(
         [] {
             return !Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH).isEmpty()
@@ -74,14 +51,8 @@ void ScreensFixture::SetUp()
 
 void ScreensFixture::TearDown()
 {
-    delete app;
-    app = nullptr;
-    window.reset();
-    engine.reset();
+    testsupport::stopAppView(engine, window, app);
     gateway.reset();
-    ActivationTracker::setInstance(nullptr);
-    PlatformServices::reset();
-    AppConfig::instance().setValue(QStringLiteral("gateway"), AppConfig::defaults().value(QStringLiteral("gateway")));
 }
 
 void ScreensFixture::settle()

@@ -1,14 +1,10 @@
 #include "UiFixture.h"
 
+#include "AppView.h"
+
 #include "core/AppConfig.h"
-#include "core/ViewUrl.h"
 #include "network/AMFLoader.h"
-#include "platform/FakeDeviceInfo.h"
-#include "platform/FakeNativeDefaults.h"
-#include "platform/FakePushService.h"
-#include "platform/FakeRatingPrompt.h"
 #include "platform/PlatformServices.h"
-#include "ui/TeskIcons.h"
 #include "utils/LocaleLang.h"
 
 #include <QQmlComponent>
@@ -20,38 +16,13 @@ void UiFixture::SetUp()
     ASSERT_TRUE(gateway.listen());
     gateway.setHandler([](const LoopbackHttpServer::Request &, const LoopbackHttpServer::Responder &) {});
     AppConfig::instance().setValue(QStringLiteral("gateway"), gateway.url());
-    PlatformServices::install(std::make_unique<FakeDeviceInfo>());
-    PlatformServices::install(std::make_unique<FakeNativeDefaults>());
-    PlatformServices::install(std::make_unique<FakePushService>());
-    PlatformServices::install(std::make_unique<FakeRatingPrompt>());
-    ActivationTracker::setInstance(&tracker);
-
-    engine = std::make_unique<QQmlEngine>();
-    TeskIcons::installImageProviders(engine.get());
-    window = std::make_unique<QQuickWindow>();
-    window->resize(540, 960);
-    QQmlComponent component(engine.get(), viewUrl(QStringLiteral("MirabindView")));
-    app = qobject_cast<Mirabind *>(component.create());
-    ASSERT_TRUE(app) << qPrintable(component.errorString());
-    QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
-    app->setParentItem(window->contentItem());
-    app->setSize(QSizeF(540, 960));
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(testsupport::waitFor([&] { return app->isAppStarted(); }));
-    LocaleLang::setLanguage(LocaleLang::English);
+    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app));
     settle();
 }
 
 void UiFixture::TearDown()
 {
-    delete app;
-    app = nullptr;
-    window.reset();
-    engine.reset();
-    ActivationTracker::setInstance(nullptr);
-    PlatformServices::reset();
-    AppConfig::instance().setValue(QStringLiteral("gateway"), AppConfig::defaults().value(QStringLiteral("gateway")));
+    testsupport::stopAppView(engine, window, app);
 }
 
 QQuickItem *UiFixture::makeFromQml(const QByteArray &qml)

@@ -693,6 +693,19 @@ bool readFramedValue(Decoder &framing, const char *data, qsizetype size, quint32
     return framing.skip(consumed);
 }
 
+// One value read by the decoder's reader for that encoding; bytes after it are left unread.
+template<typename Read>
+AmfReader::Result<AmfValue> readOneValue(QByteArrayView data, Read read)
+{
+    Decoder decoder(data.data(), data.size(), 0);
+    AmfReader::Result<AmfValue> result;
+    result.value = read(decoder);
+    if (decoder.failed())
+        return failure<AmfValue>(decoder.error(), decoder.errorOffset());
+    result.offset = decoder.position();
+    return result;
+}
+
 } // namespace
 
 AmfReader::Result<AmfPacket> AmfReader::readPacket(QByteArrayView bytes)
@@ -743,22 +756,10 @@ AmfReader::Result<AmfPacket> AmfReader::readPacket(QByteArrayView bytes)
 
 AmfReader::Result<AmfValue> AmfReader::readAmf0(QByteArrayView data)
 {
-    Decoder decoder(data.data(), data.size(), 0);
-    Result<AmfValue> result;
-    result.value = decoder.readAmf0();
-    if (decoder.failed())
-        return failure<AmfValue>(decoder.error(), decoder.errorOffset());
-    result.offset = decoder.position();
-    return result;
+    return readOneValue(data, [](Decoder &decoder) { return decoder.readAmf0(); });
 }
 
 AmfReader::Result<AmfValue> AmfReader::readAmf3(QByteArrayView data)
 {
-    Decoder decoder(data.data(), data.size(), 0);
-    Result<AmfValue> result;
-    result.value = decoder.readAmf3();
-    if (decoder.failed())
-        return failure<AmfValue>(decoder.error(), decoder.errorOffset());
-    result.offset = decoder.position();
-    return result;
+    return readOneValue(data, [](Decoder &decoder) { return decoder.readAmf3(); });
 }

@@ -1,0 +1,60 @@
+#include "AppView.h"
+
+#include "TestSupport.h"
+
+#include "Mirabind.h"
+#include "core/ActivationTracker.h"
+#include "core/AppConfig.h"
+#include "core/ViewUrl.h"
+#include "platform/FakeDeviceInfo.h"
+#include "platform/FakeNativeDefaults.h"
+#include "platform/FakePushService.h"
+#include "platform/FakeRatingPrompt.h"
+#include "platform/PlatformServices.h"
+#include "ui/TeskIcons.h"
+#include "utils/LocaleLang.h"
+
+#include <QQmlComponent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engine,
+                  std::unique_ptr<QQuickWindow> &window, Mirabind *&app)
+{
+    PlatformServices::install(std::make_unique<FakeDeviceInfo>());
+    PlatformServices::install(std::make_unique<FakeNativeDefaults>());
+    PlatformServices::install(std::make_unique<FakePushService>());
+    PlatformServices::install(std::make_unique<FakeRatingPrompt>());
+    ActivationTracker::setInstance(&tracker);
+
+    engine = std::make_unique<QQmlEngine>();
+    TeskIcons::installImageProviders(engine.get());
+    window = std::make_unique<QQuickWindow>();
+    window->resize(540, 960);
+    QQmlComponent component(engine.get(), viewUrl(QStringLiteral("MirabindView")));
+    app = qobject_cast<Mirabind *>(component.create());
+    ASSERT_TRUE(app) << qPrintable(component.errorString());
+    QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
+    app->setParentItem(window->contentItem());
+    app->setSize(QSizeF(540, 960));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(waitFor([&] { return app->isAppStarted(); }));
+    LocaleLang::setLanguage(LocaleLang::English);
+}
+
+void stopAppView(std::unique_ptr<QQmlEngine> &engine, std::unique_ptr<QQuickWindow> &window, Mirabind *&app)
+{
+    delete app;
+    app = nullptr;
+    window.reset();
+    engine.reset();
+    ActivationTracker::setInstance(nullptr);
+    PlatformServices::reset();
+    AppConfig::instance().setValue(QStringLiteral("gateway"), AppConfig::defaults().value(QStringLiteral("gateway")));
+}
+
+} // namespace testsupport
