@@ -571,9 +571,21 @@ void Mirabind::keyPressEvent(QKeyEvent *event)
     onKeyPress(event);
 }
 
+namespace {
+bool isBackKey(const QKeyEvent *event)
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return event->key() == Qt::Key_Back;
+#else
+    // A desktop window has no back key of its own.
+    return event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+#endif
+}
+} // namespace
+
 void Mirabind::onKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Back) {
+    if (isBackKey(event)) {
         event->accept();
         onBackPressed();
         return;
@@ -661,7 +673,7 @@ QQuickItem *Mirabind::showToast(const QString &message, const QStringList &, std
     toast->setSize(popUpContainer->size());
     popUpContainer->addPopUp(toast, false, false);
     const QPointer<QQuickItem> shown(toast);
-    QTimer::singleShot(2500, this, [this, shown, callBack] {
+    QTimer::singleShot(2500, Qt::PreciseTimer, this, [this, shown, callBack] {
         if (shown && popUpContainer)
             popUpContainer->removePopUp(shown, true);
         if (callBack)

@@ -14,6 +14,7 @@ ScreenSeries::ScreenSeries(QQuickItem *parent)
     : TeskScreenWithMenu(parent)
 {
     m_overlayWatch.setInterval(250);
+    m_overlayWatch.setTimerType(Qt::PreciseTimer);
     connect(&m_overlayWatch, &QTimer::timeout, this, &ScreenSeries::watchAskedSets);
 }
 
