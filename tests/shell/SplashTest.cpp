@@ -2,6 +2,7 @@
 
 #include "objects/TeskDB.h"
 #include "screens/ScreenSplash.h"
+#include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 
 namespace {
@@ -25,6 +26,22 @@ TEST_F(Splash, TheFirstLoadShowsTheStatusThenLeavesTheSeriesAndOffersWhatsNew)
     EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
     EXPECT_TRUE(app->drawers()->drawersEnabled());
     EXPECT_TRUE(noted("showWhatsNew"));
+}
+
+TEST_F(Splash, TheDrawerIsShutAndOutOfSightFromTheFirstFrame)
+{
+    MainMenu *menu = app->mainMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(app->isMenuOpen());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_LE(menu->mapToScene({menu->width(), 0}).x(), 0);
+    settle();
+    EXPECT_FALSE(menu->isVisible()); // no slide shut either
+    // It still slides out when asked.
+    finishFirstLoad();
+    app->showMenu();
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->mapToScene({0, 0}).x() == 0; }));
+    EXPECT_TRUE(menu->isVisible());
 }
 
 TEST_F(Splash, WhatsNewIsOfferedOnlyWhileItsReleaseKeyIsUnset)
