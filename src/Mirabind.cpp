@@ -155,12 +155,17 @@ Mirabind::Mirabind(QQuickItem *parent)
         qCDebug(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
-    auto hide = [this](const Event &) {
+    database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
         qCDebug(lcStartup, "splash: hide");
+        m_seriesListLoaded = true;
         hideSplash();
-    };
-    database->addEventListener(TeskDB::SERIES_LOADED, this, hide);
-    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, hide);
+    });
+    // Without any series list an empty catalogue would look real: "Loading Data" stays up
+    // while the store retries.
+    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, [this](const Event &) {
+        if (m_seriesListLoaded)
+            hideSplash();
+    });
     qCDebug(lcStartup, "splash listeners");
 
 #if defined(Q_OS_IOS)

@@ -196,6 +196,8 @@ private:
 
     QPointer<MainMenu> m_mainMenu;
     std::function<void()> m_exitHandler;
+    // Until a series list has come, a failed load keeps the splash up for the next retry.
+    bool m_seriesListLoaded = false;
 
     EventDispatcher m_events;
     std::unique_ptr<LocaleLang> m_locale;

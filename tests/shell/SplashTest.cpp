@@ -82,6 +82,22 @@ TEST_F(Splash, PushedOverAScreenWithItsTextThenUncovered)
     EXPECT_FALSE(noted("showWhatsNew"));
 }
 
+TEST_F(Splash, WithoutAnySeriesListAFailedLoadKeepsLoadingDataUpForTheRetry)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Mirabind::database->dispatchEvent(TeskDB::SERIES_LOAD_FAIL);
+        settle();
+        EXPECT_EQ(nav()->stack(), QStringList{"SPLASH"}) << attempt;
+        EXPECT_EQ(visibleScreens(), QStringList{"SPLASH"}) << attempt;
+        EXPECT_EQ(splash()->status(), "LOADING DATA") << attempt;
+        EXPECT_FALSE(app->drawers()->drawersEnabled()) << attempt;
+        Mirabind::database->dispatchEvent(TeskDB::SERIES_LOADING); // the retry
+    }
+    finishFirstLoad();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
+}
+
 // A failing refresh: the store's own listener answers the failure with a new load, whose
 // "series_loading" comes while the splash is still up; then the splash closes, in one turn,
 // with the transitions playing.
