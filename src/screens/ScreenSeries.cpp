@@ -16,6 +16,7 @@ ScreenSeries::ScreenSeries(QQuickItem *parent)
     , m_txtSearchDescription(new LocalizedText(this))
 {
     m_overlayWatch.setInterval(250);
+    m_overlayWatch.setTimerType(Qt::PreciseTimer);
     connect(&m_overlayWatch, &QTimer::timeout, this, &ScreenSeries::watchAskedSets);
 }
 
