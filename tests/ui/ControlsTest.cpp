@@ -14,7 +14,9 @@
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QSet>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -317,6 +319,175 @@ TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
             ASSERT_FALSE(picture.local.startsWith("http")) << qPrintable(picture.path); // found in the cache
             EXPECT_EQ(QImage(picture.local).pixel(1, 1), colourOf(picture.path.toLatin1()).rgba()) << qPrintable(picture.path);
         }
+    }
+}
+
+// Holds every decode worker until it goes out of scope, so that a test decides when decodes run.
+class BusyDecoders
+{
+public:
+    BusyDecoders()
+        : m_count(TeskImageLoader::decodePool()->maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            TeskImageLoader::decodePool()->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_count);
+    }
+    ~BusyDecoders() { release(); }
+    void release()
+    {
+        m_gate.release(m_count);
+        m_count = 0;
+    }
+
+private:
+    int m_count;
+    QSemaphore m_started;
+    QSemaphore m_gate;
+};
+
+QByteArray pngOf(const QColor &colour)
+{
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageDecoding : public ImageLoading
+{
+protected:
+    void SetUp() override
+    {
+        ImageLoading::SetUp();
+        server.setHandler([](const LoopbackHttpServer::Request &request, const LoopbackHttpServer::Responder &responder) {
+            responder.send(200, "image/png", pngOf(request.path.contains("red") ? kRed : kTranslucent));
+        });
+        QObject::connect(&network, &QNetworkAccessManager::finished, [this] { ++downloads; });
+        Mirabind::CACHE_ENABLED = true;
+    }
+    QString file(const QString &name, const QColor &colour)
+    {
+        const QString path = storage.file(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pngOf(colour));
+        return path;
+    }
+    static QColor shownColour(const TeskImageLoader &view) { return view.picture().pixelColor(1, 1); }
+    // Until the download has arrived and its decode is queued.
+    bool downloaded(int count) { return testsupport::waitFor([&] { return downloads == count; }); }
+
+    int downloads = 0;
+
+    static inline const QColor kRed{220, 20, 20};
+    static inline const QColor kBlue{20, 20, 220};
+    static inline const QColor kTranslucent{10, 200, 30, 128};
+};
+
+TEST_F(ImageDecoding, PicturesAreDecodedOnTheWorkersAndReachTheItem)
+{
+    const struct { const char *what; bool download; } rows[] = {{"a file", false}, {"a download", true}};
+    for (const auto &row : rows) {
+        const QString address = row.download ? url("/logos/translucent.png") : file("translucent.png", kTranslucent);
+        std::unique_ptr<TeskImageLoader> view(loader(true));
+        int completions = 0;
+        QObject::connect(view.get(), &TeskImageLoader::complete, [&] { ++completions; });
+        BusyDecoders busy;
+        view->setSource(address);
+        if (row.download)
+            ASSERT_TRUE(downloaded(1)) << row.what;
+        testsupport::processEvents(10);
+        // The interface thread did not decode it: every worker is held.
+        EXPECT_EQ(view->status(), TeskImageLoader::Status::Loading) << row.what;
+        EXPECT_TRUE(view->picture().isNull()) << row.what;
+        busy.release();
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
+        EXPECT_EQ(completions, 1) << row.what;
+        EXPECT_EQ(view->picture().size(), QSize(4, 3)) << row.what;
+        EXPECT_EQ(shownColour(*view).alpha(), 128) << row.what;
+        EXPECT_EQ(Mirabind::cardCache->retainCount(view->source()), 1) << row.what;
+        if (row.download) {
+            // The cache file holds the downloaded pixels exactly, translucent ones included.
+            const QString saved = QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address));
+            ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(saved); })) << row.what;
+            EXPECT_EQ(QImage(saved).pixelColor(1, 1), kTranslucent) << row.what;
+        }
+    }
+}
+
+TEST_F(ImageDecoding, ALateDecodeForAnAddressNoLongerShownIsDropped)
+{
+    // Queued behind busy workers, or decoded already when the item moved on.
+    for (const bool decodedBeforeTheChange : {false, true}) {
+        const QString red = file("red.png", kRed);
+        const QString blue = file("blue.png", kBlue);
+        std::unique_ptr<TeskImageLoader> view(loader(false));
+        int completions = 0;
+        QObject::connect(view.get(), &TeskImageLoader::complete, [&] { ++completions; });
+        {
+            BusyDecoders busy;
+            view->setSource(red);
+            if (decodedBeforeTheChange) {
+                busy.release();
+                TeskImageLoader::decodePool()->waitForDone(); // its result waits in the event queue
+            }
+            view->setSource(blue);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; }))
+            << decodedBeforeTheChange;
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        EXPECT_EQ(shownColour(*view), kBlue) << decodedBeforeTheChange;
+        EXPECT_EQ(completions, 1) << decodedBeforeTheChange;
+        EXPECT_FALSE(Mirabind::cardCache->hasTexture("file://" + red)) << decodedBeforeTheChange;
+
+        // Cleared while a decode runs: nothing shows afterwards.
+        {
+            BusyDecoders busy;
+            downloads = 0;
+            view->setSource(url("/logos/red.png"));
+            ASSERT_TRUE(downloaded(1));
+            view->setSource(QString());
+        }
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        EXPECT_EQ(view->status(), TeskImageLoader::Status::Null) << decodedBeforeTheChange;
+        EXPECT_TRUE(view->picture().isNull()) << decodedBeforeTheChange;
+        EXPECT_EQ(completions, 1) << decodedBeforeTheChange;
+        view.reset();
+        Mirabind::cardCache->clear();
+    }
+}
+
+TEST_F(ImageDecoding, AnItemDestroyedBeforeItsDecodeEndsIsSafe)
+{
+    const QString address = url("/logos/translucent.png");
+    const QString saved = QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address));
+    for (const bool decodedBeforeTheEnd : {false, true}) {
+        {
+            BusyDecoders busy;
+            std::unique_ptr<TeskImageLoader> view(loader(true));
+            downloads = 0;
+            view->setSource(address);
+            ASSERT_TRUE(downloaded(1)) << decodedBeforeTheEnd;
+            if (decodedBeforeTheEnd) {
+                busy.release();
+                TeskImageLoader::decodePool()->waitForDone();
+            }
+        }
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Mirabind::cardCache->hasTexture(address)) << decodedBeforeTheEnd;
+        EXPECT_EQ(Mirabind::cardCache->retainCount(address), 0) << decodedBeforeTheEnd;
+        EXPECT_FALSE(QFile::exists(saved)) << decodedBeforeTheEnd;
     }
 }
 

@@ -256,6 +256,31 @@ TEST_F(Dialogs, FormReadsTitleDescriptionFormButtonsWhateverTheOrder)
     delete dialog;
 }
 
+TEST_F(Dialogs, FormButtonsStayInTheOrderTheyCameInAndEachTapRunsItsOwnCallback)
+{
+    QPointer<TeskModalWithForm> dialog = new TeskModalWithForm;
+    app->showModal(dialog);
+    settle();
+    QStringList taps;
+    QQuickItem *save = dialog->createAndAddButton("Save", 0x00B5FF, [&] { taps << "Save"; });
+    QQuickItem *keep = dialog->createAndAddButton("Keep", 0x00B5FF, [&] { taps << "Keep"; });
+    auto *custom = new QQuickItem;
+    custom->setSize({dialog->getContentWidth(), 30});
+    dialog->addButton(custom);
+    QQuickItem *cancel = dialog->createAndAddButton("Cancel", 0xAAAAAA, [&] { taps << "Cancel"; });
+    settle();
+    ASSERT_TRUE(save && keep && cancel);
+    EXPECT_LT(save->mapToScene({0, 0}).y(), keep->mapToScene({0, 0}).y());
+    EXPECT_LT(keep->mapToScene({0, 0}).y(), custom->mapToScene({0, 0}).y());
+    EXPECT_LT(custom->mapToScene({0, 0}).y(), cancel->mapToScene({0, 0}).y());
+    tap(keep);
+    tap(cancel);
+    tap(save);
+    EXPECT_EQ(taps, (QStringList{"Keep", "Cancel", "Save"}));
+    dialog->closeModal(false, true);
+    delete dialog;
+}
+
 TEST_F(Dialogs, OwnCallInFlightBlocksBackdropAndALateAnswerNeverReachesADisposedDialog)
 {
     QPointer<FlagDialog> dialog = new FlagDialog(true, false);
