@@ -487,6 +487,7 @@ TEST_F(ImageDecoding, AnItemDestroyedBeforeItsDecodeEndsIsSafe)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(Mirabind::cardCache->hasTexture(address)) << decodedBeforeTheEnd;
         EXPECT_EQ(Mirabind::cardCache->retainCount(address), 0) << decodedBeforeTheEnd;
+        ASSERT_TRUE(testsupport::waitFor([] { return Mirabind::instance->teskWorker->idle(); })) << decodedBeforeTheEnd;
         EXPECT_FALSE(QFile::exists(saved)) << decodedBeforeTheEnd;
     }
 }
