@@ -4,6 +4,7 @@
 
 #include "core/TextureCache.h"
 #include "ui/components/TeskImageLoader.h"
+#include "objects/TeskSet.h"
 #include "ui/components/TeskTextRestrict.h"
 #include "workers/TeskWorker.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
@@ -122,24 +124,32 @@ TEST_F(Controls, SwitchStartsOffAndButtonSizes)
     delete button;
 }
 
-TEST(ImageCacheName, FromTheAddress)
+TEST(ImageCacheName, ReadableStableAndNeverShared)
 {
-    const struct { const char *address; const char *name; } rows[] = {
-        {"https://img.example/cards/12.png", "12.png"},
-        {"https://img.example/cards/?abc", "?abc"},
-        {"https://img.example/a/b/x.jpg", "x.jpg"},
+    // The readable last segment stays, with a tag of the whole address before the extension.
+    const struct { const char *address; const char *stem; const char *ending; } rows[] = {
+        {"https://img.example/cards/12.png", "12-", ".png"},
+        {"https://img.example/cards/12.png?width=150", "12-", ".png"},
+        {"https://img.example/a/b/x.jpg", "x-", ".jpg"},
+        {"https://img.example/cards/?abc", "?abc-", ""},
     };
-    for (const auto &r : rows)
-        EXPECT_EQ(TeskImageLoader::cacheFileName(r.address), r.name) << r.address;
-    // A cut query keeps the thumbnail apart from its full picture, and is stable.
-    const QString thumb = TeskImageLoader::cacheFileName("https://img.example/cards/12.png?width=150");
-    EXPECT_NE(thumb, "12.png");
-    EXPECT_TRUE(thumb.startsWith("12-") && thumb.endsWith(".png")) << thumb.toStdString();
-    EXPECT_EQ(thumb, TeskImageLoader::cacheFileName("https://img.example/cards/12.png?width=150"));
+    for (const auto &r : rows) {
+        const QString name = TeskImageLoader::cacheFileName(r.address);
+        EXPECT_TRUE(name.startsWith(r.stem) && name.endsWith(r.ending)) << r.address << " -> " << name.toStdString();
+        EXPECT_EQ(name, TeskImageLoader::cacheFileName(r.address)) << r.address;
+    }
+    // Addresses that differ anywhere never share a file.
+    const QStringList addresses{"https://img.example/sets/101/logo.png", "https://img.example/sets/102/logo.png",
+                                "https://img.example/cards/12.png", "https://img.example/cards/12.png?width=150",
+                                "https://other.example/cards/12.png"};
+    QSet<QString> names;
+    for (const QString &address : addresses)
+        names.insert(TeskImageLoader::cacheFileName(address));
+    EXPECT_EQ(names.size(), addresses.size());
     // Names that could leave the folder, or are no names, become hashes.
     for (const char *bad : {"https://img.example/cards/", "https://img.example/..", "https://img.example/.", "https://x/a\\..\\b.png"}) {
         const QString name = TeskImageLoader::cacheFileName(bad);
-        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name == "." || name == "..") << bad;
+        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name.startsWith('.')) << bad;
         EXPECT_TRUE(name.endsWith(".png")) << bad;
     }
 }
@@ -190,6 +200,11 @@ protected:
         return view;
     }
     QString url(const QString &path) const { return server.url() + path; }
+    // Every picture sent to the background writer so far is on disk, and none will come later.
+    static bool writerDone()
+    {
+        return testsupport::waitFor([] { return Mirabind::instance->teskWorker->idle(); });
+    }
 
     LoopbackHttpServer server;
     QNetworkAccessManager network;
@@ -215,7 +230,7 @@ TEST_F(ImageLoading, DownloadShowsSavesAndACacheHitNeitherDownloadsNorSaves)
     EXPECT_EQ(second->status(), TeskImageLoader::Status::Ready); // at once, from the cache
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(Mirabind::cardCache->retainCount(address), 2);
-    testsupport::processEvents(10);
+    ASSERT_TRUE(writerDone());
     EXPECT_FALSE(QFile::exists(file));
     first.reset();
     second.reset();
@@ -241,8 +256,8 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
         if (row.localFile)
             EXPECT_EQ(view->source(), "file://" + local) << row.what;
         ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
-        testsupport::processEvents(10);
-        EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(QString("n%1.png").arg(n)))) << row.what;
+        ASSERT_TRUE(writerDone()) << row.what;
+        EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address)))) << row.what;
         EXPECT_FALSE(QDir(Mirabind::CARD_CACHE_DIR()).exists() && !QDir(Mirabind::CARD_CACHE_DIR()).isEmpty()) << row.what;
         ++n;
     }
@@ -267,6 +282,46 @@ TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
             drawn = shot.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(Mirabind::cardCache->hasTexture(url("/cards/missing.png")));
+    ASSERT_TRUE(writerDone());
+    EXPECT_FALSE(QDir(Mirabind::CARD_CACHE_DIR()).exists() && !QDir(Mirabind::CARD_CACHE_DIR()).isEmpty());
+}
+
+TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
+{
+    Mirabind::CACHE_ENABLED = true;
+    // Like an image server that names every set's pictures alike.
+    const QStringList paths{"/sets/101/logo.png", "/sets/101/symbol.png", "/sets/102/logo.png", "/sets/102/symbol.png"};
+    const auto colourOf = [&](const QByteArray &path) { return QColor::fromHsv(int(paths.indexOf(QString::fromLatin1(path))) * 80, 255, 200); };
+    server.setHandler([&](const LoopbackHttpServer::Request &request, const LoopbackHttpServer::Responder &responder) {
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(colourOf(request.path));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        responder.send(200, "image/png", bytes);
+    });
+    for (const QString &path : paths) {
+        std::unique_ptr<TeskImageLoader> view(new TeskImageLoader(true, Mirabind::LOGO_CACHE_DIR(), app));
+        view->setTextureCacheName("");
+        view->setSource(url(path));
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << qPrintable(path);
+    }
+    ASSERT_TRUE(writerDone());
+    EXPECT_EQ(QDir(Mirabind::LOGO_CACHE_DIR()).entryList(QDir::Files).size(), 4);
+
+    for (const char *id : {"101", "102"}) {
+        TeskSet set({{"setid", id}, {"image_logo", url(QString("/sets/%1/logo.png").arg(id))},
+                     {"image_symbol", url(QString("/sets/%1/symbol.png").arg(id))}});
+        const struct { QString local; QString path; } pictures[] = {
+            {set.logo_url_local(), QString("/sets/%1/logo.png").arg(id)},
+            {set.symbol_url_local(), QString("/sets/%1/symbol.png").arg(id)},
+        };
+        for (const auto &picture : pictures) {
+            ASSERT_FALSE(picture.local.startsWith("http")) << qPrintable(picture.path); // found in the cache
+            EXPECT_EQ(QImage(picture.local).pixel(1, 1), colourOf(picture.path.toLatin1()).rgba()) << qPrintable(picture.path);
+        }
+    }
 }
 
 // Holds every decode worker until it goes out of scope, so that a test decides when decodes run.
