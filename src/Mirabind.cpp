@@ -21,6 +21,7 @@
 #include "utils/LocaleLang.h"
 #include "workers/TeskWorker.h"
 #include "core/ScreenNavigator.h"
+#include "modals/ModalWhatsNew.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
@@ -501,7 +502,7 @@ void Mirabind::showLoginDialog()
 
 void Mirabind::showWhatsNew()
 {
-    qCInfo(lcShell, "showWhatsNew: the what's-new dialog is not built yet");
+    showModal(ModalWhatsNew::create());
 }
 
 void Mirabind::showSplash(const QString &status)
@@ -525,7 +526,7 @@ void Mirabind::hideSplash()
     if (nav->rootScreenID() == TeskScreen::SCREEN_SPLASH)
         nav->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
     nav->popScreen(ScreenNavigator::Transition::FadeOut);
-    if (getApplicationData(SHOWN_WHATS_NEW + WHATS_NEW_LAST_UPDATED).isNull())
+    if (getApplicationData(ModalWhatsNew::gateKey()).isNull())
         showWhatsNew();
 }
 
@@ -633,6 +634,20 @@ bool Mirabind::loadingShown() const
 QQuickItem *Mirabind::loadingOverlayItem() const
 {
     return m_overlays->loadingOverlay();
+}
+
+void Mirabind::replaceTextureCaches()
+{
+    const auto replace = [this](std::unique_ptr<TextureCache> &owned, TextureCache *&shared) {
+        auto fresh = std::make_unique<TextureCache>(owned->maxUnretainedTextures());
+        owned->setMaxUnretainedTextures(0);
+        m_retiredCaches.push_back(std::move(owned));
+        owned = std::move(fresh);
+        shared = owned.get();
+    };
+    replace(m_cardCache, cardCache);
+    replace(m_logoCache, logoCache);
+    replace(m_thumbCache, thumbCache);
 }
 
 void Mirabind::signOutLocally()

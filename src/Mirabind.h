@@ -2,6 +2,7 @@
 
 #include "core/BaseApplication.h"
 #include "core/EventDispatcher.h"
+#include "modals/ModalWhatsNew.h"
 #include "ui/Overlays.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AMFLoader;
 class GlobalAnswers;
@@ -49,9 +51,9 @@ class Mirabind : public BaseApplication
 public:
     static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
     static inline const QString ON_CREATED = QStringLiteral("onCreated");
-    // The what's-new dialog is offered once per release: this key followed by the release.
-    static inline const QString SHOWN_WHATS_NEW = QStringLiteral("shown_whats_new");
-    static inline const QString WHATS_NEW_LAST_UPDATED = QStringLiteral("3.1.0");
+    // The what's-new dialog's release gate: this key followed by the release.
+    static inline const QString SHOWN_WHATS_NEW = ModalWhatsNew::SHOWN_WHATS_NEW;
+    static inline const QString WHATS_NEW_LAST_UPDATED = ModalWhatsNew::LAST_UPDATED;
     static inline const QString NOTIFICATION_TOKEN = QStringLiteral("notification_token");
     static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
@@ -109,6 +111,9 @@ public:
     bool loadingShown() const;
     TeskModalContainer *popUpLayer() const;
     QQuickItem *loadingOverlayItem() const;
+    // New, empty texture caches with the limits of the ones they replace. The old ones stay
+    // until the run ends, keeping only what views still show, which they release as they go.
+    void replaceTextureCaches();
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
 
@@ -133,8 +138,9 @@ public:
     void showSplash(const QString &status = QStringLiteral("Loading..."));
     void hideSplash();
 
-    // Dialogs that come with later work; until then they only log.
+    // The sign-in dialog comes with later work; until then it only logs.
     virtual void showLoginDialog();
+    // The what's-new dialog, offered once per release when the first splash closes.
     virtual void showWhatsNew();
 
     ScreenNavigator *navigator() const;
@@ -197,4 +203,5 @@ private:
     std::unique_ptr<TextureCache> m_logoCache;
     std::unique_ptr<TextureCache> m_thumbCache;
     std::unique_ptr<TextureCache> m_cardCache;
+    std::vector<std::unique_ptr<TextureCache>> m_retiredCaches;
 };

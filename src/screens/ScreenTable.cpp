@@ -2,7 +2,9 @@
 
 #include "objects/TeskDB.h"
 #include "screens/ScreenSeries.h"
+#include "screens/ScreenAbout.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSettings.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
@@ -39,8 +41,9 @@ const QList<ScreenRow> &screenTable()
         standIn(TeskScreen::SCREEN_QR_SCANNER, QStringLiteral("peekmenu.code_scanner")),
         standIn(TeskScreen::SCREEN_COLLECTION, QStringLiteral("peekmenu.my_collection")),
         standIn(TeskScreen::SCREEN_ACCOUNT, QStringLiteral("account.my_account")),
-        standIn(TeskScreen::SCREEN_SETTINGS, QStringLiteral("peekmenu.settings")),
-        standIn(TeskScreen::SCREEN_ABOUT, QStringLiteral("peekmenu.about")),
+        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent) { return ScreenSettings::create(parent); },
+         TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
     };
     return rows;
 }
