@@ -65,7 +65,7 @@ protected:
         app->showMenu();
         settle();
         app->mainMenu()->onTapSettings();
-        ASSERT_TRUE(waitFor([&] { return navigator->activeScreenID() == TeskScreen::SCREEN_SETTINGS && settings->isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return navigator->activeScreenID() == TeskScreen::SCREEN_SETTINGS && settings->isVisible() && !app->mainMenu()->isVisible(); }));
         settle();
     }
     void scrollTo(qreal y)
@@ -328,7 +328,8 @@ TEST_F(Settings, RefreshReplacesTheCachesAndHoldsTheOverlayUntilTheCatalogueIsBa
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "Refresh Database?");
     EXPECT_EQ(alert->message(), "This will connect to Mirabind and download new set information");
-    ASSERT_NO_FATAL_FAILURE(answer(ScreenSettings::REFRESH));
+    // Looked at before the event loop runs again: the gateway may answer within a turn.
+    alert->choose(int(alert->labels().indexOf(ScreenSettings::REFRESH)));
     EXPECT_NE(Mirabind::logoCache, logos);
     EXPECT_NE(Mirabind::thumbCache, thumbs);
     EXPECT_NE(Mirabind::cardCache, cards);
