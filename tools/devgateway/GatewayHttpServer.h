@@ -16,7 +16,7 @@ public:
 
     explicit GatewayHttpServer(Handler handler, QObject *parent = nullptr);
 
-    // Writes a whole HTTP/1.1 answer.
+    // Writes a whole HTTP/1.1 answer in one write.
     static void respond(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
 
 protected:
