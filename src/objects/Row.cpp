@@ -1,5 +1,7 @@
 #include "objects/Row.h"
 
+#include "core/Loose.h"
+
 Row::Row(const QVariant &value)
     : m_value(value)
 {
@@ -24,6 +26,11 @@ QVariant Row::value(QLatin1StringView key) const
         return {};
     const QVariantMap &map = *static_cast<const QVariantMap *>(m_value.constData());
     return map.value(QString(key));
+}
+
+double Row::number(QLatin1StringView key) const
+{
+    return m_inPlace ? Loose::toNumber(m_view.member(key)) : Loose::toNumber(value(key));
 }
 
 bool Row::contains(QLatin1StringView key) const

@@ -20,6 +20,8 @@ public:
     // The member's value; an invalid QVariant when missing.
     QVariant value(QLatin1StringView key) const;
     bool contains(QLatin1StringView key) const;
+    // The member read loosely as a number (Loose::toNumber), without a QVariant when in place.
+    double number(QLatin1StringView key) const;
     Row object(QLatin1StringView key) const;
     // The member's list, one row per element.
     QList<Row> list(QLatin1StringView key) const;

@@ -307,7 +307,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
     if (!setRow.isObject())
         return false;
     qint64 key = 0;
-    if (!Loose::idKey(Loose::toNumber(setRow.value(QLatin1StringView("setid"))), &key))
+    if (!Loose::idKey(setRow.number(QLatin1StringView("setid")), &key))
         return false;
     TeskSet *set = m_sets.value(key);
     if (!set)
@@ -331,7 +331,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
         cards.append(card);
     }
     for (const Row &row : variantRows) {
-        TeskCard *parentCard = fetchCard(Loose::toNumber(row.value(QLatin1StringView("parent_card"))));
+        TeskCard *parentCard = fetchCard(row.number(QLatin1StringView("parent_card")));
         if (!parentCard)
             continue;
         TeskCard *variant = obtainCard(row, parentCard);
@@ -353,7 +353,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
 TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
 {
     qint64 key = 0;
-    const bool hasKey = Loose::idKey(Loose::toNumber(row.value(QLatin1StringView("id"))), &key);
+    const bool hasKey = Loose::idKey(row.number(QLatin1StringView("id")), &key);
     if (hasKey) {
         if (TeskCard *known = m_cardPool.value(key)) {
             auto *variant = qobject_cast<TeskCardVariant *>(known);
