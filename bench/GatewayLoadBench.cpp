@@ -8,8 +8,7 @@
 #include "network/amf/AmfWriter.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -31,11 +30,12 @@
 
 namespace {
 
-// 300 sets of 200 cards; generated once into a folder that later runs reuse.
+// 300 sets of 200 cards, generated afresh for each run (a few seconds).
 constexpr char scale[] = "300x200";
 
 struct Gateway
 {
+    QTemporaryDir dataDir;
     QThread thread;
     DevGateway *gateway = nullptr;
     quint16 port = 0;
@@ -47,8 +47,7 @@ struct Gateway
         context.moveToThread(&thread);
         QMetaObject::invokeMethod(&context, [this] {
             DevGateway::Options options;
-            options.dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                  .filePath(QStringLiteral("mirabind-bench-gateway-") + QLatin1String(scale));
+            options.dataDir = dataDir.path();
             CatalogueScale::parse(QLatin1String(scale), &options.scale);
             gateway = new DevGateway(options);
             gateway->setLogSink([](const QString &) {});
