@@ -66,3 +66,21 @@ QVariantMap Row::toMap() const
 {
     return m_inPlace ? m_view.toVariant().toMap() : m_value.toMap();
 }
+
+void Row::variants(const QLatin1StringView *keys, qsizetype count, QVariant *out) const
+{
+    if (m_value.metaType().id() != QMetaType::QVariantMap)
+        return;
+    // One walk over the map, comparing its keys in place: no QString made per key asked for.
+    const QVariantMap &map = *static_cast<const QVariantMap *>(m_value.constData());
+    qsizetype found = 0;
+    for (auto it = map.constBegin(); it != map.constEnd() && found < count; ++it) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (it.key() == keys[i]) {
+                out[i] = it.value();
+                ++found;
+                break;
+            }
+        }
+    }
+}

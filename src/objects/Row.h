@@ -40,12 +40,13 @@ public:
     std::array<QVariant, N> variants(const std::array<QLatin1StringView, N> &keys) const
     {
         std::array<QVariant, N> out;
-        for (size_t i = 0; i < N; ++i)
-            out[i] = value(keys[i]);
+        variants(keys.data(), qsizetype(N), out.data());
         return out;
     }
 
 private:
+    void variants(const QLatin1StringView *keys, qsizetype count, QVariant *out) const;
+
     QVariant m_value;
     JsonText::View m_view;
     bool m_inPlace = false;
