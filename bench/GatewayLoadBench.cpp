@@ -30,8 +30,9 @@
 
 namespace {
 
-// 300 sets of 200 cards, generated afresh for each run (a few seconds).
-constexpr char scale[] = "300x200";
+// The ordinary demo catalogue (small answers, where a stalled write shows most) and 300 sets of
+// 200 cards (large answers, where the database work shows), generated afresh for each run.
+const char *const scales[] = {"", "300x200"};
 
 struct Gateway
 {
@@ -40,12 +41,12 @@ struct Gateway
     DevGateway *gateway = nullptr;
     quint16 port = 0;
 
-    Gateway()
+    explicit Gateway(const char *scale)
     {
         thread.start();
         QObject context;
         context.moveToThread(&thread);
-        QMetaObject::invokeMethod(&context, [this] {
+        QMetaObject::invokeMethod(&context, [this, scale] {
             DevGateway::Options options;
             options.dataDir = dataDir.path();
             CatalogueScale::parse(QLatin1String(scale), &options.scale);
@@ -65,10 +66,11 @@ struct Gateway
     }
 };
 
-Gateway &gateway()
+Gateway &gateway(int scale)
 {
-    static Gateway g;
-    return g;
+    static Gateway demo(scales[0]);
+    static Gateway large(scales[1]);
+    return scale == 0 ? demo : large;
 }
 
 std::string httpRequest(const char *method, const AmfValue::List &arguments)
@@ -155,11 +157,12 @@ double percentile(std::vector<double> sorted, double p)
 void runLoad(benchmark::State &state, const std::string &request)
 {
     const int clients = int(state.range(0));
+    state.SetLabel(state.range(1) == 0 ? "demo catalogue" : "300x200");
     // Each client makes this many calls per iteration; 32 calls at least in all.
     const int perClient = std::max(1, 32 / clients);
     std::vector<std::unique_ptr<Client>> connections;
     for (int i = 0; i < clients; ++i)
-        connections.push_back(std::make_unique<Client>(gateway().port));
+        connections.push_back(std::make_unique<Client>(gateway(int(state.range(1))).port));
     // The first call on each connection opens it; the ones measured come after.
     for (auto &c : connections) {
         if (!c->call(request))
@@ -206,7 +209,7 @@ void BM_GatewayFetchSeries(benchmark::State &state)
     static const std::string request = httpRequest("Mirabind.fetchSeries", {});
     runLoad(state, request);
 }
-BENCHMARK(BM_GatewayFetchSeries)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatewayFetchSeries)->ArgsProduct({{1, 8, 64}, {0, 1}})->ArgNames({"clients", "scale"})->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The app asks for the sets of a series ten at a time.
 void BM_GatewayFetchSets(benchmark::State &state)
@@ -217,7 +220,7 @@ void BM_GatewayFetchSets(benchmark::State &state)
     static const std::string request = httpRequest("Mirabind.fetchSets", {AmfValue(ids)});
     runLoad(state, request);
 }
-BENCHMARK(BM_GatewayFetchSets)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatewayFetchSets)->ArgsProduct({{1, 8, 64}, {0, 1}})->ArgNames({"clients", "scale"})->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
