@@ -73,20 +73,28 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
-    // Other calls sent just before may reach the gateway after this one: pick this call out.
+    // Other calls sent before (the app's own series fetch among them) may reach the gateway after
+    // this one: pick this very call out by its request id.
     const qsizetype before = gateway.requests.size();
-    Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    const AMFLoaderRequestPtr sent = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    const QString id = sent ? sent->requestID() : QString();
     QVariantMap header;
     const bool found = testsupport::waitFor([&] {
         for (qsizetype i = before; i < gateway.requests.size(); ++i) {
             const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
-            if (!packet.ok() || packet.value.messages.empty()
-                || packet.value.messages.front().targetUri != QLatin1String("Mirabind.fetchSeries"))
+            if (!packet.ok() || packet.value.messages.empty())
                 continue;
+            QVariantMap app;
+            bool ours = false;
             for (const AmfHeader &h : packet.value.headers) {
                 if (h.name == QLatin1String("app"))
-                    header = h.value.toVariant().toMap();
+                    app = h.value.toVariant().toMap();
+                else if (h.name == QLatin1String("request"))
+                    ours = h.value.toVariant().toMap().value(QStringLiteral("id")).toString() == id;
             }
+            if (!ours)
+                continue;
+            header = app;
             return true;
         }
         return false;
