@@ -56,11 +56,6 @@ void AssetManager::loadFile(const QString &fileName)
             return;
         }
         atlas.setImage(image);
-        {
-            // A new or replaced atlas may hold other pictures under known names.
-            const QMutexLocker lock(&m_picturesLock);
-            m_pictures.clear();
-        }
         if (!m_atlases.contains(base))
             m_atlasOrder.push_back(base);
         m_atlases.insert(base, atlas);
@@ -113,15 +108,8 @@ const SubTexture *AssetManager::texture(const QString &name) const
 
 QImage AssetManager::picture(const QString &textureName) const
 {
-    const QMutexLocker lock(&m_picturesLock);
-    const auto known = m_pictures.constFind(textureName);
-    if (known != m_pictures.constEnd())
-        return *known;
     const TextureAtlas *atlas = atlasFor(textureName);
-    const QImage made = atlas ? atlas->picture(textureName) : QImage();
-    if (!made.isNull())
-        m_pictures.insert(textureName, made);
-    return made;
+    return atlas ? atlas->picture(textureName) : QImage();
 }
 
 QStringList AssetManager::textureNames(const QString &prefix) const

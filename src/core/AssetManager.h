@@ -3,7 +3,6 @@
 #include "core/TextureAtlas.h"
 
 #include <QHash>
-#include <QMutex>
 #include <QImage>
 #include <QJsonDocument>
 #include <QObject>
@@ -37,8 +36,6 @@ public:
     // The sub-texture of that name in any loaded atlas (nullptr when none has it).
     const SubTexture *texture(const QString &name) const;
     const TextureAtlas *atlasFor(const QString &textureName) const;
-    // Made once per name and then shared (pictures are implicitly shared), since rows draw the
-    // same placeholder again and again; safe from the image provider's threads.
     QImage picture(const QString &textureName) const;
     // Texture names that start with the prefix, in name order: an animation's frames.
     QStringList textureNames(const QString &prefix) const;
@@ -62,8 +59,6 @@ private:
     QHash<QString, TextureAtlas> m_atlases;
     QStringList m_atlasOrder;
     QHash<QString, QJsonDocument> m_json;
-    mutable QMutex m_picturesLock;
-    mutable QHash<QString, QImage> m_pictures;
 };
 
 // Serves atlas textures to QML as "image://atlas/<texture name>".

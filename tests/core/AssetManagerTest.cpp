@@ -127,32 +127,4 @@ TEST_F(AssetManagerFixture, LoadsAtlasAndJsonByBaseNameAndSkipsBrokenFiles)
     EXPECT_TRUE(provider.requestImage("nope", &size, {}).isNull());
 }
 
-TEST_F(AssetManagerFixture, APictureIsMadeOnceAndAReloadedAtlasServesItsOwn)
-{
-    auto load = [&](AssetManager &assets, Qt::GlobalColor colour) {
-        QImage img(16, 16, QImage::Format_ARGB32);
-        img.fill(colour);
-        ASSERT_TRUE(img.save(dir.file("assets.png")));
-        write("assets.xml", kAtlas);
-        assets.enqueue("assets.png");
-        assets.enqueue("assets.xml");
-        bool done = false;
-        assets.loadQueue([&] { done = true; });
-        ASSERT_TRUE(testsupport::waitFor([&] { return done; }));
-    };
-    AssetManager assets(dir.path());
-    EXPECT_TRUE(assets.picture("icon-back").isNull()) << "nothing loaded yet";
-    load(assets, Qt::green);
-    const QImage first = assets.picture("icon-back");
-    EXPECT_EQ(first.pixelColor(0, 0), QColor(Qt::green));
-    EXPECT_EQ(assets.picture("icon-back").cacheKey(), first.cacheKey()) << "shared, not made again";
-
-    QImage drawnOn = assets.picture("icon-back");
-    drawnOn.fill(Qt::blue);
-    EXPECT_EQ(assets.picture("icon-back").pixelColor(0, 0), QColor(Qt::green)) << "a caller's change stays its own";
-
-    load(assets, Qt::red);
-    EXPECT_EQ(assets.picture("icon-back").pixelColor(0, 0), QColor(Qt::red));
-}
-
 } // namespace
