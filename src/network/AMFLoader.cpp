@@ -1,5 +1,6 @@
 #include "network/AMFLoader.h"
 
+#include "core/LogText.h"
 #include "core/Loose.h"
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
@@ -243,7 +244,7 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
     if (!packet.ok()) {
         const int code = status.toInt();
         qWarning("AMFLoader: an answer with HTTP status %d is not a remoting packet (%s at byte %lld)", code,
-                 qPrintable(packet.error), qlonglong(packet.offset));
+                 qPrintable(LogText::escaped(packet.error)), qlonglong(packet.offset));
         failed(code >= 200 && code < 300 ? InvalidRoute : ErrorConnecting);
         return;
     }
