@@ -12,9 +12,11 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-5}
 cmake --preset app >/dev/null && cmake --build --preset app
 cmake --preset test >/dev/null && cmake --build --preset test --target stores_tests
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # Copies, so that a rebuild during the run changes nothing.
 cp build/test/bin/stores_tests "$work/"
+# As ctest runs the sanitized tests.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 pids=()
 for i in $(seq 1 "$parallel"); do
   share=$(( kills / parallel + (i <= kills % parallel ? 1 : 0) ))
@@ -24,9 +26,14 @@ for i in $(seq 1 "$parallel"); do
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-grep -h "^app kill run:" "$work"/run*.log
+grep -h "^app kill run:" "$work"/run*.log || true
 awk '/^app kill run:/ { k += $4; a += $6; l += $10; t += $12; m += $15 }
      END { printf "total: %d kills, %d cards added elsewhere, %d lost, %d torn files, %d moved aside\n", k, a, l, t, m }' \
   "$work"/run*.log
-[ "$status" -eq 0 ] || { echo "app-kill-run: a run failed; its log follows" >&2; grep -h -v '^    #' "$work"/run*.log | grep -B2 -A6 'Failure' >&2 || true; }
+if [ "$status" -ne 0 ]; then
+  echo "app-kill-run: a run failed; the logs are in $work" >&2
+  grep -h -v '^    #' "$work"/run*.log | grep -B2 -A6 'Failure' >&2 || true
+else
+  rm -rf "$work"
+fi
 exit "$status"

@@ -171,6 +171,7 @@ TEST(AppKill, NoCardTheServerConfirmedIsLostAcrossKills)
     const QStringList movedAside = QDir(QDir(storage).filePath("json")).entryList({"*.unreadable*"});
     std::printf("app kill run: %d kills, %d cards added elsewhere, %d lost, %d torn files, %d moved aside\n", kills, added,
                 lost, torn + (last == FileState::Torn ? 1 : 0), int(movedAside.size()));
+    std::fflush(stdout);
     EXPECT_EQ(last, FileState::Whole);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(torn, 0);
