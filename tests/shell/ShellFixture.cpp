@@ -73,26 +73,27 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
-    // Other calls sent before (the app's own series fetch among them) may reach the gateway after
-    // this one: pick this very call out by its request id.
+    // Other calls sent just before may reach the gateway after this one
+    // (the app's own series fetch among them): pick this call out by its request id.
     const qsizetype before = gateway.requests.size();
-    const AMFLoaderRequestPtr sent = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
-    const QString id = sent ? sent->requestID() : QString();
+    const AMFLoaderRequestPtr request = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    if (!request)
+        return {};
     QVariantMap header;
     const bool found = testsupport::waitFor([&] {
         for (qsizetype i = before; i < gateway.requests.size(); ++i) {
             const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
-            if (!packet.ok() || packet.value.messages.empty())
+            if (!packet.ok())
                 continue;
+            QString id;
             QVariantMap app;
-            bool ours = false;
             for (const AmfHeader &h : packet.value.headers) {
+                if (h.name == QLatin1String("request"))
+                    id = h.value.value(u"id").toString();
                 if (h.name == QLatin1String("app"))
                     app = h.value.toVariant().toMap();
-                else if (h.name == QLatin1String("request"))
-                    ours = h.value.toVariant().toMap().value(QStringLiteral("id")).toString() == id;
             }
-            if (!ours)
+            if (id != request->requestID())
                 continue;
             header = app;
             return true;

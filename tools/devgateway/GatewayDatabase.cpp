@@ -1,6 +1,9 @@
 #include "GatewayDatabase.h"
 
+#include "core/LogText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -83,8 +86,23 @@ bool GatewayDatabase::open(const QString &dir, QString *error)
         *error = QStringLiteral("cannot create the data folder %1").arg(dir);
         return false;
     }
+    // Accounts and sessions live here: readable by the user only. SQLite gives its journal files
+    // the database file's mode, so the file is made with that mode before SQLite opens it.
+    const QString path = QDir(dir).filePath(QStringLiteral("gateway.sqlite"));
+    constexpr QFile::Permissions userOnly = QFile::ReadOwner | QFile::WriteOwner;
+    {
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly, userOnly)) {
+            *error = QStringLiteral("cannot create %1").arg(path);
+            return false;
+        }
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFile::exists(path + suffix))
+            QFile::setPermissions(path + suffix, userOnly);
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(QDir(dir).filePath(QStringLiteral("gateway.sqlite")));
+    m_db.setDatabaseName(path);
     if (!m_db.open()) {
         *error = m_db.lastError().text();
         return false;
@@ -122,7 +140,7 @@ std::shared_ptr<GatewayDatabase::Statement> GatewayDatabase::statement(const QSt
     auto fresh = std::make_shared<Statement>(m_db);
     fresh->query.setForwardOnly(true);
     if (!fresh->query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(fresh->query.lastError().text()));
+        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(LogText::escaped(fresh->query.lastError().text())));
         return nullptr;
     }
     if (!cached) {
@@ -138,7 +156,7 @@ bool GatewayDatabase::run(Statement &statement, const QVariantList &values)
     for (qsizetype i = 0; i < values.size(); ++i)
         statement.query.bindValue(int(i), values[i]);
     if (!statement.query.exec()) {
-        qWarning("devgateway: a statement failed: %s", qPrintable(statement.query.lastError().text()));
+        qWarning("devgateway: a statement failed: %s", qPrintable(LogText::escaped(statement.query.lastError().text())));
         statement.query.finish();
         return false;
     }
