@@ -31,7 +31,13 @@ Item {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         buttonSize: row.switchSize
-        checked: row.checked
         onToggled: row.toggled(checked)
+    }
+
+    // Kept after the user's own toggles, which would end a plain binding.
+    Binding {
+        target: toggle
+        property: "checked"
+        value: row.checked
     }
 }
