@@ -28,6 +28,8 @@
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenCollection.h"
+#include "screens/ScreenQRCodes.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
@@ -362,8 +364,8 @@ void Mirabind::initializeScreens()
     registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
     screenCardDetail = ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, navigator);
     registerScreen(TeskScreen::SCREEN_CARD_DETAIL, screenCardDetail, kCloseEvent);
-    registerScreen(TeskScreen::SCREEN_QR_SCANNER, ScreenStandIn::create(QStringLiteral("peekmenu.code_scanner"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_COLLECTION, ScreenStandIn::create(QStringLiteral("peekmenu.my_collection"), {}, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_QR_SCANNER, ScreenQRCodes::create(qrStore, navigator), TeskScreen::PEEK_MENU);
+    registerScreen(TeskScreen::SCREEN_COLLECTION, ScreenCollection::create(navigator), TeskScreen::PEEK_MENU);
     registerScreen(TeskScreen::SCREEN_ACCOUNT, ScreenStandIn::create(QStringLiteral("account.my_account"), {}, navigator), TeskScreen::PEEK_MENU);
     registerScreen(TeskScreen::SCREEN_SETTINGS, ScreenStandIn::create(QStringLiteral("peekmenu.settings"), {}, navigator), TeskScreen::PEEK_MENU);
     registerScreen(TeskScreen::SCREEN_ABOUT, ScreenStandIn::create(QStringLiteral("peekmenu.about"), {}, navigator), TeskScreen::PEEK_MENU);
