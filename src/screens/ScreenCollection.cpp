@@ -16,6 +16,12 @@
 ScreenCollection::ScreenCollection(QQuickItem *parent)
     : TeskScreenWithMenu(parent)
 {
+    m_renderSoon.setSingleShot(true);
+    m_renderSoon.setInterval(0);
+    connect(&m_renderSoon, &QTimer::timeout, this, [this] {
+        if (isShown)
+            renderCollection();
+    });
 }
 
 ScreenCollection::~ScreenCollection()
@@ -95,13 +101,16 @@ void ScreenCollection::onLanguageToggle(int index)
         m_selectedTab = qBound(0, index, 1);
         emit selectedTabChanged();
     }
-    _series = Mirabind::database ? Mirabind::database->getSeries(m_selectedTab + 1) : QList<TeskSeries *>();
     emit positionRequested(0, true);
     renderCollection();
 }
 
 void ScreenCollection::renderCollection()
 {
+    m_renderSoon.stop();
+    // Taken anew each time: the screen is built before the catalogue arrives, and a refreshed
+    // catalogue replaces its records.
+    _series = Mirabind::database ? Mirabind::database->getSeries(m_selectedTab + 1) : QList<TeskSeries *>();
     TeskCollection *collection = Mirabind::database ? Mirabind::database->collection() : nullptr;
     const bool showUncollected = PlatformServices::nativeDefaults().getBoolean(SHOW_UNCOLLECTED);
     QList<SetTally> tallies;
@@ -187,6 +196,7 @@ void ScreenCollection::onScreenHidden()
 {
     TeskScreenWithMenu::onScreenHidden();
     listen(false);
+    m_renderSoon.stop();
     lastScrollPosition = m_listPosition;
     m_tree.clear();
 }

@@ -4,6 +4,7 @@
 #include "ui/renderers/CollectionTreeModel.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
@@ -94,13 +95,16 @@ protected:
     uint backgroundColor() const override { return 0xF8F8F8; }
 
     void renderCollection();
-    void onSettingsChange() { renderCollection(); }
-    void onCollectionUpdated() { renderCollection(); }
+    // A change renders on the next turn of the event loop, once: a tick reaches the store
+    // before its set has recounted, and a full load brings many changes at once.
+    void onSettingsChange() { m_renderSoon.start(); }
+    void onCollectionUpdated() { m_renderSoon.start(); }
     void onFullLoadStart();
     // The collection settings dialog.
     virtual void showSettings();
     virtual void showSet(TeskSet *set);
 
+    // The tab's series as the store holds them at the last rendering.
     QList<TeskSeries *> _series;
     double lastScrollPosition = 0;
 
@@ -108,6 +112,7 @@ private:
     void listen(bool on);
 
     CollectionTreeModel m_tree;
+    QTimer m_renderSoon;
     int m_selectedTab = 0;
     bool m_built = false;
     bool m_totalShown = false;
