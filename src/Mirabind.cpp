@@ -28,6 +28,7 @@
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
@@ -358,7 +359,7 @@ void Mirabind::initializeScreens()
     registerScreen(TeskScreen::SCREEN_SERIES_JAPANESE, ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, navigator), TeskScreen::PEEK_MENU);
     screenSeriesDetail = ScreenSeriesDetail::create(navigator);
     registerScreen(TeskScreen::SCREEN_SERIES_DETAIL, screenSeriesDetail, TeskScreen::GO_BACK);
-    screenSetDetail = ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, navigator);
+    screenSetDetail = ScreenSetDetail::create(navigator);
     registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
     screenCardDetail = ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, navigator);
     registerScreen(TeskScreen::SCREEN_CARD_DETAIL, screenCardDetail, kCloseEvent);
@@ -497,7 +498,7 @@ void Mirabind::showSeries(TeskSeries *series)
 void Mirabind::showSet(TeskSet *set)
 {
     if (screenSetDetail)
-        screenSetDetail->setSubject(set, set ? set->name : QString());
+        screenSetDetail->setSet(set);
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
 }
@@ -700,6 +701,20 @@ void Mirabind::setShowLoading(bool show)
 bool Mirabind::loadingShown() const
 {
     return loadingOverlay && loadingOverlay->isVisible();
+}
+
+void Mirabind::replaceTextureCaches()
+{
+    const auto replace = [this](std::unique_ptr<TextureCache> &owned, TextureCache *&shared) {
+        auto fresh = std::make_unique<TextureCache>(owned->maxUnretainedTextures());
+        owned->setMaxUnretainedTextures(0);
+        m_retiredCaches.push_back(std::move(owned));
+        owned = std::move(fresh);
+        shared = owned.get();
+    };
+    replace(m_cardCache, cardCache);
+    replace(m_logoCache, logoCache);
+    replace(m_thumbCache, thumbCache);
 }
 
 void Mirabind::signOutLocally()
