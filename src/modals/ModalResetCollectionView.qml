@@ -4,16 +4,25 @@ import Mirabind
 ModalResetCollection {
     id: modal
 
-    TeskFormTitle {
+    Text {
         width: modal.contentWidth
         text: modal.titleText
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
         color: TeskColor.RED_ERROR
+        font: TeskFont.font(TeskFont.PrimaryFont, 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
     }
 
-    TeskFormDescription {
+    Text {
         width: modal.contentWidth
         text: modal.descriptionText
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        lineHeight: 1.15
         color: TeskColor.GRAY_DARK
+        font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
     }
 
     TeskModalTextInput {

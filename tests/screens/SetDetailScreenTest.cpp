@@ -304,6 +304,7 @@ TEST_F(SetDetailScreen, TheHeaderCollapsesAsTheCardsScrollUpAndComesBackOnTheLog
     }
     QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from - QPoint(0, steps * stepLength), 16);
     settle();
+    EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL) << "a drag opens no card";
     EXPECT_EQ(screen->containerY(), target);
     EXPECT_GT(screen->lastScrollPosition(), 0) << "then the cards scroll";
 
@@ -472,6 +473,7 @@ TEST_F(SetDetailScreen, AGuestResetsByTypingDeleteInAnyCase)
     TextureCache *cardsBefore = Mirabind::cardCache;
     const int limit = cardsBefore->maxUnretainedTextures();
     auto *reset = ModalResetCollection::create();
+    ASSERT_TRUE(reset);
     app->showModal(reset);
     settle();
     EXPECT_TRUE(reset->descriptionText().endsWith("Type DELETE to confirm"));

@@ -68,6 +68,9 @@ CardListSearchRenderer {
         TeskCheck {
             id: btnCheck
 
+            checked: row.checkSelected
+            onUserChanged: row.userToggledCheck(checked)
+
             anchors.verticalCenter: parent.verticalCenter
             size: row.checkSize
         }

@@ -69,6 +69,9 @@ CardListTextRenderer {
         TeskCheck {
             id: btnCheck
 
+            checked: row.checkSelected
+            onUserChanged: row.userToggledCheck(checked)
+
             anchors.verticalCenter: parent.verticalCenter
             size: row.checkSize
         }

@@ -57,6 +57,9 @@ CardListThumbRenderer {
     TeskCheck {
         id: btnCheck
 
+        checked: row.checkSelected
+        onUserChanged: row.userToggledCheck(checked)
+
         size: Math.round(row.bodyWidth * 0.25)
         x: row.bodyWidth - size + 1
         y: -1
