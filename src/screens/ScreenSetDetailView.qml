@@ -18,6 +18,8 @@ ScreenSetDetail {
     targetSearchPosition: searchGroup.y + searchGroup.height
     listCanScroll: contentList.contentHeight + contentList.bottomMargin > contentList.height
 
+    // Components and delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
+    // qmllint disable unqualified
     component InfoTile: Rectangle {
         id: tile
 
@@ -64,6 +66,7 @@ ScreenSetDetail {
             callback: tile.tapped
         }
     }
+    // qmllint enable unqualified
 
     Item {
         id: body
@@ -310,6 +313,7 @@ ScreenSetDetail {
 
                     Repeater {
                         model: screen.filterLabels
+                        // qmllint disable unqualified
 
                         delegate: Item {
                             id: filterButton
@@ -342,6 +346,7 @@ ScreenSetDetail {
                                 callback: function () { screen.filterIndex = filterButton.index }
                             }
                         }
+                        // qmllint enable unqualified
                     }
                 }
             }
