@@ -340,6 +340,23 @@ TEST_F(SetDetailScreen, TheCollectionTileOpensTheSettingsAndTheirCountingFollows
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->showSetsGroup());
     EXPECT_EQ(settings->includeSecrets(), Mirabind::COLLECTION_INCLUDE_SECRETS);
+
+    // A tap on the variants switch writes the key; the switch still follows the dialog after it.
+    QList<QQuickItem *> switches;
+    for (QQuickItem *item : itemsOf<QQuickItem>(settings)) {
+        if (QByteArray(item->metaObject()->className()).startsWith("TeskSwitch"))
+            switches << item;
+    }
+    ASSERT_EQ(switches.size(), 2) << "no switch for the sets group";
+    const bool variants = settings->includeVariants();
+    tap(switches[0]);
+    EXPECT_EQ(settings->includeVariants(), !variants);
+    EXPECT_EQ(defaults.getBoolean(ModalCollectionSettings::SHOW_VARIANTS), !variants);
+    EXPECT_EQ(Mirabind::COLLECTION_INCLUDE_VARIANTS, !variants);
+    settings->setIncludeVariants(variants);
+    settle();
+    EXPECT_EQ(switches[0]->property("checked").toBool(), variants);
+
     settings->setIncludeSecrets(!Mirabind::COLLECTION_INCLUDE_SECRETS);
     EXPECT_EQ(defaults.getBoolean(ModalCollectionSettings::SHOW_SECRETS), settings->includeSecrets());
     EXPECT_EQ(Mirabind::COLLECTION_INCLUDE_SECRETS, settings->includeSecrets()) << "the shell follows the write";
