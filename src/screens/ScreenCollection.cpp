@@ -1,6 +1,7 @@
 #include "screens/ScreenCollection.h"
 
 #include "Mirabind.h"
+#include "modals/ModalCollectionSettings.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
@@ -89,8 +90,15 @@ void ScreenCollection::initialize()
 
 void ScreenCollection::showSettings()
 {
-    // The collection settings dialog takes this place once it exists.
-    qInfo("ScreenCollection: the collection settings dialog is not built yet");
+    if (!application)
+        return;
+    if (!modalSettings) {
+        modalSettings = ModalCollectionSettings::create();
+        if (!modalSettings)
+            return;
+        modalSettings->setParent(this);
+    }
+    application->showModal(modalSettings);
 }
 
 void ScreenCollection::onLanguageToggle(int index)

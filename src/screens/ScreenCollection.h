@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ModalCollectionSettings;
 class TeskSeries;
 class TeskSet;
 
@@ -107,6 +108,8 @@ protected:
     // The tab's series as the store holds them at the last rendering.
     QList<TeskSeries *> _series;
     double lastScrollPosition = 0;
+    // Made at the first tap of the settings button, with the sets switch, and reused.
+    QPointer<ModalCollectionSettings> modalSettings;
 
 private:
     void listen(bool on);

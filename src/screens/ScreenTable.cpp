@@ -6,6 +6,7 @@
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
@@ -33,8 +34,7 @@ const QList<ScreenRow> &screenTable()
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_SET_DETAIL,
-         [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, parent); },
+        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
         {TeskScreen::SCREEN_CARD_DETAIL,
          [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, parent); },

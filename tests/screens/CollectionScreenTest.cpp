@@ -13,8 +13,10 @@
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenCollection.h"
-#include "screens/ScreenStandIn.h"
+#include "modals/ModalCollectionSettings.h"
+#include "screens/ScreenSetDetail.h"
 #include "ui/TeskAlert.h"
+#include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "ui/renderers/CollectionSeriesListRenderer.h"
 #include "ui/renderers/CollectionSetListRenderer.h"
@@ -244,7 +246,9 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
     shoot("collection-series-open");
     tap(rows.first());
     EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_SET_DETAIL)->subject(), first->sets().first());
+    auto *setDetail = qobject_cast<ScreenSetDetail *>(navigator->getScreen(TeskScreen::SCREEN_SET_DETAIL));
+    ASSERT_TRUE(setDetail);
+    EXPECT_EQ(setDetail->set(), first->sets().first());
     navigator->popScreen();
     settle();
     EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_COLLECTION);
@@ -258,8 +262,19 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
     EXPECT_EQ(screen->haveText(), QString::number(qint64(owned->cards_have())));
     EXPECT_EQ(screen->needText(), QString::number(qint64(owned->cards_total())));
 
-    // Uncollected sets hidden: only the second series remains, with only that set.
-    defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, false);
+    // Uncollected sets hidden through the header's settings: only the second series remains,
+    // with only that set.
+    screen->getMenuBar()->events()->dispatchEvent(TeskMenuBar::TAPPED_SETTINGS);
+    settle();
+    QList<ModalCollectionSettings *> dialogs;
+    for (QQuickItem *popUp : app->popUpLayer()->children()) {
+        if (auto *dialog = qobject_cast<ModalCollectionSettings *>(popUp))
+            dialogs << dialog;
+    }
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first()->showSetsGroup());
+    dialogs.first()->setShowUncollected(false);
+    dialogs.first()->closeModal();
     settle();
     ASSERT_EQ(seriesRows().size(), 1);
     EXPECT_EQ(seriesRows().first()->series(), second);
