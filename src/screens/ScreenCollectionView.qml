@@ -149,6 +149,7 @@ ScreenCollection {
         height: screen.contentHeight - languageBar.height - totalBar.height
         clip: true
         model: screen.treeModel
+        reuseItems: true
         spacing: screen.gap
         topMargin: screen.gap
         bottomMargin: screen.gap
