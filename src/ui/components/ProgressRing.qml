@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Mirabind
 
 // A circular progress indicator from 0 to 100 with its figure in the centre.
@@ -8,46 +7,15 @@ Item {
 
     property real value: 0
     property color color: "#00B5FF"
-    readonly property real lineWidth: Math.max(1, Math.round(width * 0.1))
 
     implicitWidth: 40
     implicitHeight: implicitWidth
 
-    Shape {
+    ProgressArc {
         anchors.fill: parent
-        antialiasing: true
-
-        ShapePath {
-            fillColor: "transparent"
-            strokeColor: Qt.rgba(ring.color.r, ring.color.g, ring.color.b, 0.1)
-            strokeWidth: ring.lineWidth
-            capStyle: ShapePath.FlatCap
-
-            PathAngleArc {
-                centerX: ring.width / 2
-                centerY: ring.height / 2
-                radiusX: (ring.width - ring.lineWidth) / 2
-                radiusY: radiusX
-                startAngle: 0
-                sweepAngle: 360
-            }
-        }
-
-        ShapePath {
-            fillColor: "transparent"
-            strokeColor: ring.color
-            strokeWidth: ring.lineWidth
-            capStyle: ShapePath.FlatCap
-
-            PathAngleArc {
-                centerX: ring.width / 2
-                centerY: ring.height / 2
-                radiusX: (ring.width - ring.lineWidth) / 2
-                radiusY: radiusX
-                startAngle: -90
-                sweepAngle: 3.6 * Math.max(0, Math.min(100, ring.value))
-            }
-        }
+        value: ring.value
+        color: ring.color
+        lineWidth: Math.max(1, Math.round(ring.width * 0.1))
     }
 
     Text {
