@@ -201,6 +201,20 @@ TEST_F(SetDetailScreen, OpenASetFromASeriesSwitchViewsAndOpenACard)
     EXPECT_EQ(inView().size(), screen->set()->cards().size());
 }
 
+TEST_F(SetDetailScreen, ASetNeverFetchedShowsItsLoadingPanelUntilTheCardsArrive)
+{
+    gateway->hooks().arm({GatewayHooks::Action::Delay, "Mirabind.fetchSets", 1500, 10});
+    TeskSet *set = firstSeries()->sets().last();
+    app->showSet(set);
+    settle();
+    ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
+    EXPECT_TRUE(screen->loading());
+    EXPECT_EQ(screen->cardsModel()->count(), 0);
+    ASSERT_TRUE(waitFor([&] { return !screen->loading(); }, 20000));
+    EXPECT_EQ(screen->cardsModel()->count(), set->cards().size());
+    EXPECT_GT(screen->cardsModel()->count(), 0);
+}
+
 TEST_F(SetDetailScreen, UnderHaveAnUntickedCardStaysInViewUntilTheNextFiltering)
 {
     ASSERT_NO_FATAL_FAILURE(openSet());
