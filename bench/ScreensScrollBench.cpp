@@ -430,6 +430,7 @@ void BM_SelectAll300Cards(benchmark::State &state)
     ScreenSetDetail *screen = g_stage->setScreen;
     double worstTick = 0;
     double worstFrame = 0;
+    double ticks = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
@@ -438,10 +439,12 @@ void BM_SelectAll300Cards(benchmark::State &state)
         g_stage->frame();
         const double total = double(timer.nsecsElapsed()) / 1e9;
         worstTick = std::max(worstTick, tick);
+        ticks += tick;
         worstFrame = std::max(worstFrame, total - tick);
         state.SetIterationTime(total);
     }
     state.counters["worst_select_ms"] = worstTick * 1000;
+    state.counters["mean_select_ms"] = ticks * 1000 / double(state.iterations());
     state.counters["worst_frame_ms"] = worstFrame * 1000;
     state.counters["cards"] = double(screen->cardsInView().size());
 }

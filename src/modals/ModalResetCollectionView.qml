@@ -4,6 +4,9 @@ import Mirabind
 ModalResetCollection {
     id: modal
 
+    // The base's form and button columns exist once the dialog is built.
+    onBuiltChanged: if (built) { addFormElement(txtPassword); addButton(btnReset); addButton(btnCancel) }
+
     Text {
         width: modal.contentWidth
         text: modal.titleText
@@ -37,27 +40,27 @@ ModalResetCollection {
         onAccepted: modal.onTapReset()
     }
 
-    Column {
-        spacing: modal.cornerSize / 4
+    TeskModalButton {
+        id: btnReset
 
-        TeskModalButton {
-            width: modal.contentWidth
-            height: modal.buttonHeight
-            roundedCorners: true
-            color: TeskColor.RED_ERROR
-            text: modal.resetText
-            onClicked: modal.onTapReset()
-        }
+        width: modal.contentWidth
+        height: modal.buttonHeight
+        roundedCorners: true
+        color: TeskColor.RED_ERROR
+        text: modal.resetText
+        onClicked: modal.onTapReset()
+    }
 
-        TeskModalButton {
-            width: modal.contentWidth
-            height: modal.buttonHeight
-            roundedCorners: true
-            color: "#FFFFFF"
-            textColor: "#AAAAAA"
-            text: modal.cancelText
-            onClicked: modal.onTapCancel()
-        }
+    TeskModalButton {
+        id: btnCancel
+
+        width: modal.contentWidth
+        height: modal.buttonHeight
+        roundedCorners: true
+        color: "#FFFFFF"
+        textColor: "#AAAAAA"
+        text: modal.cancelText
+        onClicked: modal.onTapCancel()
     }
 
     Connections {

@@ -201,6 +201,20 @@ TEST_F(SetDetailScreen, OpenASetFromASeriesSwitchViewsAndOpenACard)
     EXPECT_EQ(inView().size(), screen->set()->cards().size());
 }
 
+TEST_F(SetDetailScreen, ASetNeverFetchedShowsItsLoadingPanelUntilTheCardsArrive)
+{
+    gateway->hooks().arm({GatewayHooks::Action::Delay, "Mirabind.fetchSets", 1500, 10});
+    TeskSet *set = firstSeries()->sets().last();
+    app->showSet(set);
+    settle();
+    ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
+    EXPECT_TRUE(screen->loading());
+    EXPECT_EQ(screen->cardsModel()->count(), 0);
+    ASSERT_TRUE(waitFor([&] { return !screen->loading(); }, 20000));
+    EXPECT_EQ(screen->cardsModel()->count(), set->cards().size());
+    EXPECT_GT(screen->cardsModel()->count(), 0);
+}
+
 TEST_F(SetDetailScreen, UnderHaveAnUntickedCardStaysInViewUntilTheNextFiltering)
 {
     ASSERT_NO_FATAL_FAILURE(openSet());
@@ -421,6 +435,31 @@ TEST_F(SetDetailScreen, TheValueTileValuesOwnedCardsSignedOutThenSignedIn)
     EXPECT_TRUE(PlatformServices::nativeDefaults()
                     .getObject(ModalSetValuation::storageKey(set->id, Mirabind::user->userid))
                     .isValid());
+}
+
+TEST_F(SetDetailScreen, AnAnswerWithoutValuationsSaysSoClosesAndStoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn("unsynced", "a long pass"));
+    ASSERT_NO_FATAL_FAILURE(openSet());
+    // The server empties its copy behind the app's back; the device still owns the card.
+    tick(onScreen<CardListThumbRenderer>()[0]);
+    ASSERT_TRUE(waitFor([] { return Mirabind::database->collection()->pendingAdded().isEmpty(); }, 10000));
+    AMFLoaderEventPtr cleared;
+    Mirabind::amfLoader->makeRequest("TeskUser.clearCollection", {"a long pass"}, [&](const AMFLoaderEventPtr &e) { cleared = e; });
+    ASSERT_TRUE(waitFor([&] { return cleared != nullptr; }, 10000));
+    ASSERT_TRUE(cleared->success);
+    ASSERT_GT(screen->set()->cards_have(), 0);
+    tapAt(infoTile(4));
+    ASSERT_NO_FATAL_FAILURE(confirm(ModalSetValuation::DISCLAIMER_TITLE));
+    ASSERT_NO_FATAL_FAILURE(confirm(ModalSetValuation::NO_DATA_TITLE));
+    ASSERT_TRUE(waitFor([&] { return topAlert() && topAlert()->message() == ModalSetValuation::NO_DATA_RETURNED; }, 10000))
+        << (topAlert() ? topAlert()->message().toStdString() : "no alert");
+    EXPECT_EQ(topAlert()->title(), ModalSetValuation::NO_DATA_TITLE);
+    EXPECT_FALSE(app->loadingShown());
+    EXPECT_FALSE(shownDialog<ModalSetValuation>());
+    EXPECT_FALSE(PlatformServices::nativeDefaults()
+                     .getObject(ModalSetValuation::storageKey(screen->set()->id, Mirabind::user->userid))
+                     .isValid());
 }
 
 TEST_F(SetDetailScreen, AValuationThatFailsClosesTheDialogAndKeepsTheStoredOne)
