@@ -31,6 +31,7 @@
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
@@ -469,8 +470,8 @@ void Mirabind::showSeries(TeskSeries *series)
 
 void Mirabind::showSet(TeskSet *set)
 {
-    if (auto *detail = qobject_cast<ScreenStandIn *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
-        detail->setSubject(set, set ? set->name : QString());
+    if (auto *detail = qobject_cast<ScreenSetDetail *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
+        detail->setSet(set);
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
 }

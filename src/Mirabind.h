@@ -21,6 +21,7 @@ class MainMenu;
 class ScreenDrawers;
 class ScreenNavigator;
 class ScreenSeriesDetail;
+class ScreenSetDetail;
 class ScreenSplash;
 class ScreenStandIn;
 class TeskCard;

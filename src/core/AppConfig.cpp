@@ -24,6 +24,8 @@ QVariantMap AppConfig::defaults()
         {QStringLiteral("twitter_url"), QStringLiteral("https://twitter.com/mirabind_example")},
         {QStringLiteral("messenger_url"), QStringLiteral("https://m.me/mirabind.example")},
         {QStringLiteral("contact_email"), QStringLiteral("support@mirabind.example")},
+        // The code-selling app's store page, through a link-shortening service.
+        {QStringLiteral("sell_codes_link"), QStringLiteral("https://swapnook.page.link/store")},
     };
 }
 

@@ -3,6 +3,8 @@
 #include "Mirabind.h"
 #include "core/AppConfig.h"
 #include "core/BaseApplication.h"
+#include "platform/MailComposer.h"
+#include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
@@ -178,12 +180,16 @@ void ScreenAbout::onTapSendDebugLog()
 
 bool ScreenAbout::canComposeMail() const
 {
-    // The mail composer layer plugs in here; until then the contact mail opens a mailto address.
-    return false;
+    const MailComposer &composer = PlatformServices::mailComposer();
+    return composer.isSupported() && composer.canSendMail();
 }
 
-bool ScreenAbout::composeMail(const Mail &)
+bool ScreenAbout::composeMail(const Mail &mail)
 {
-    qCInfo(lcAbout, "no mail composer on this build");
-    return false;
+    // The composer takes no attachments yet: such a mail is not one it can compose.
+    if (!mail.attachmentPath.isEmpty()) {
+        qCInfo(lcAbout, "the mail composer takes no attachments");
+        return false;
+    }
+    return PlatformServices::mailComposer().compose(MailMessage{mail.to, mail.subject, mail.body});
 }

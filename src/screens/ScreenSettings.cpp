@@ -2,6 +2,7 @@
 
 #include "Mirabind.h"
 #include "core/AppConfig.h"
+#include "modals/ModalResetCollection.h"
 #include "modals/TeskModal.h"
 #include "objects/TeskDB.h"
 #include "platform/NativeDefaults.h"
@@ -16,10 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcSettings, "mirabind.settings", QtInfoMsg)
 
 namespace {
 const QString kIncludeVariants = QStringLiteral("collection_include_variants");
@@ -325,6 +323,5 @@ void ScreenSettings::onTapResetCollection()
 
 TeskModal *ScreenSettings::createResetDialog()
 {
-    qCInfo(lcSettings, "the collection reset dialog is not built yet");
-    return nullptr;
+    return ModalResetCollection::create();
 }

@@ -5,6 +5,8 @@
 #include "core/AppConfig.h"
 #include "core/BaseApplication.h"
 #include "core/TapSprite.h"
+#include "platform/FakeMailComposer.h"
+#include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
 #include "screens/ScreenAbout.h"
 #include "ui/MainMenu.h"
@@ -95,8 +97,6 @@ TEST_F(About, LinksAndTheContactMailOpenTheirAddresses)
     } rows[] = {
         {"privacy policy", [&] { return buttons().at(0); }, AppConfig::instance().value("privacy_url").toString()},
         {"terms of use", [&] { return buttons().at(1); }, AppConfig::instance().value("terms_url").toString()},
-        {"e-mail without a composer", [&] { return sprites().at(0); },
-         "mailto:" + AppConfig::instance().value("contact_email").toString()},
         {"Facebook", [&] { return sprites().at(1); }, AppConfig::instance().value("facebook_url").toString()},
         {"Twitter", [&] { return sprites().at(2); }, AppConfig::instance().value("twitter_url").toString()},
         {"Messenger", [&] { return sprites().at(3); }, AppConfig::instance().value("messenger_url").toString()},
@@ -108,6 +108,24 @@ TEST_F(About, LinksAndTheContactMailOpenTheirAddresses)
         EXPECT_EQ(opened, QStringList{row.address});
     }
     EXPECT_EQ(about->getMenuBar()->title(), LocaleLang::localize("peekmenu.about").toUpper());
+}
+
+TEST_F(About, TheContactMailGoesToTheComposerElseToAMailtoAddress)
+{
+    auto *mail = static_cast<FakeMailComposer *>(&PlatformServices::mailComposer());
+    const QString address = AppConfig::instance().value("contact_email").toString();
+    tap(sprites().at(0));
+    ASSERT_EQ(mail->composed.size(), 1);
+    EXPECT_EQ(mail->composed.first().to, address);
+    EXPECT_EQ(mail->composed.first().subject, "Mirabind Contact [" + BaseApplication::APPVERSION + "]");
+    EXPECT_EQ(mail->composed.first().body,
+              "\n\n\n\nPlatform: " + BaseApplication::platformName + "\nVersion: " + BaseApplication::APPVERSION);
+    EXPECT_TRUE(opened.isEmpty());
+
+    mail->canSend = false;
+    tap(sprites().at(0));
+    EXPECT_EQ(mail->composed.size(), 1);
+    EXPECT_EQ(opened, QStringList{"mailto:" + address});
 }
 
 TEST_F(About, ThreeQuickTapsShowTheDebugGroupBeforeTheIconsThenAfterThem)
@@ -150,6 +168,7 @@ TEST_F(About, TheDebugLogSenderSaysWhatItCouldNotDo)
         about->onTapCopyright();
     settle();
     ASSERT_EQ(buttons().size(), 3);
+    static_cast<FakeMailComposer *>(&PlatformServices::mailComposer())->canSend = false;
     const QString documents = AppConfig::instance().documentsDir();
     QFile::remove(documents + "/Logs/tracelog.txt");
     QFile::remove(documents + "/tracelog.txt");

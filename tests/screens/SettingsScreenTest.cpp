@@ -6,6 +6,8 @@
 #include "core/AppConfig.h"
 #include "core/TapSprite.h"
 #include "core/TextureCache.h"
+#include "modals/ModalResetCollection.h"
+#include "modals/TeskModalContainer.h"
 #include "objects/TeskDB.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
@@ -277,6 +279,20 @@ TEST_F(Settings, CancelOrTheCrossChangesNothing)
             EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SETTINGS);
         }
     }
+}
+
+TEST_F(Settings, TheResetButtonOpensANewResetDialogEachTime)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    tapVisible(button(1));
+    auto *first = qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild());
+    ASSERT_TRUE(first);
+    first->closeModal(false, true);
+    settle();
+    tapVisible(button(1));
+    auto *second = qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
 }
 
 TEST_F(Settings, ClearDirectoryRefusesAnythingButAFolderInsideTheStorage)
