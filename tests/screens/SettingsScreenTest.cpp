@@ -285,14 +285,13 @@ TEST_F(Settings, TheResetButtonOpensANewResetDialogEachTime)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     tapVisible(button(1));
-    auto *first = qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild());
+    QPointer<ModalResetCollection> first = qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild());
     ASSERT_TRUE(first);
     first->closeModal(false, true);
     settle();
+    EXPECT_FALSE(first); // disposed on close
     tapVisible(button(1));
-    auto *second = qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild());
-    ASSERT_TRUE(second);
-    EXPECT_NE(second, first);
+    EXPECT_TRUE(qobject_cast<ModalResetCollection *>(app->popUpLayer()->topChild()));
 }
 
 TEST_F(Settings, ClearDirectoryRefusesAnythingButAFolderInsideTheStorage)
