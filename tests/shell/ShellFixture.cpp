@@ -2,6 +2,7 @@
 
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
+#include "network/AMFLoaderRequest.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
@@ -73,15 +74,23 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
-    // Other calls sent just before may reach the gateway after this one: pick this call out.
+    // Other calls sent just before (the start-up's own series fetch) may reach the gateway after
+    // this one: pick this call out by its request id.
     const qsizetype before = gateway.requests.size();
-    Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    const AMFLoaderRequestPtr request = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    const QString id = request ? request->requestID() : QString();
     QVariantMap header;
     const bool found = testsupport::waitFor([&] {
         for (qsizetype i = before; i < gateway.requests.size(); ++i) {
             const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
-            if (!packet.ok() || packet.value.messages.empty()
-                || packet.value.messages.front().targetUri != QLatin1String("Mirabind.fetchSeries"))
+            if (!packet.ok())
+                continue;
+            bool ours = false;
+            for (const AmfHeader &h : packet.value.headers) {
+                if (h.name == QLatin1String("request"))
+                    ours = h.value.toVariant().toMap().value(QStringLiteral("id")).toString() == id;
+            }
+            if (!ours)
                 continue;
             for (const AmfHeader &h : packet.value.headers) {
                 if (h.name == QLatin1String("app"))

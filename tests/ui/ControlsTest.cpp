@@ -234,8 +234,9 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
         const QString address = row.localFile ? local : url(QString("/cards/n%1.png").arg(n));
         std::unique_ptr<TeskImageLoader> view(loader(row.cacheIfNotLocal, ""));
         view->setSource(address);
-        if (row.localFile)
+        if (row.localFile) {
             EXPECT_EQ(view->source(), "file://" + local) << row.what;
+        }
         ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
         testsupport::processEvents(10);
         EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(QString("n%1.png").arg(n)))) << row.what;
