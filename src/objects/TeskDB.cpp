@@ -456,7 +456,15 @@ void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
         m_waiting.removeAll(key);
     }
     // Ids the answer left without a usable result are released: a later read may ask again.
+    // Whoever waits on them hears so.
+    QVariantList released;
+    for (const qint64 id : std::as_const(m_inFlight)) {
+        if (!m_waiting.contains(id))
+            released << double(id);
+    }
     m_inFlight.clear();
+    if (!released.isEmpty())
+        dispatchEvent(EVENT_SETS_RELEASED, released);
     if (!m_waiting.isEmpty())
         sendBatch();
 }
