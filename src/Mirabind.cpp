@@ -159,12 +159,17 @@ Mirabind::Mirabind(QQuickItem *parent)
         qCDebug(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
-    auto hide = [this](const Event &) {
+    database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
         qCDebug(lcStartup, "splash: hide");
+        m_seriesListLoaded = true;
         hideSplash();
-    };
-    database->addEventListener(TeskDB::SERIES_LOADED, this, hide);
-    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, hide);
+    });
+    // Without any series list an empty catalogue would look real: "Loading Data" stays up
+    // while the store retries.
+    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, [this](const Event &) {
+        if (m_seriesListLoaded)
+            hideSplash();
+    });
     qCDebug(lcStartup, "splash listeners");
 
 #if defined(Q_OS_IOS)
@@ -539,9 +544,21 @@ void Mirabind::keyPressEvent(QKeyEvent *event)
     onKeyPress(event);
 }
 
+namespace {
+bool isBackKey(const QKeyEvent *event)
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return event->key() == Qt::Key_Back;
+#else
+    // A desktop window has no back key of its own.
+    return event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+#endif
+}
+} // namespace
+
 void Mirabind::onKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Back) {
+    if (isBackKey(event)) {
         event->accept();
         onBackPressed();
         return;

@@ -187,6 +187,8 @@ private:
 
     QPointer<MainMenu> m_mainMenu;
     std::function<void()> m_exitHandler;
+    // Until a series list has come, a failed load keeps the splash up for the next retry.
+    bool m_seriesListLoaded = false;
 
     Overlays *m_overlays;
     std::unique_ptr<GlobalAnswers> m_answers;

@@ -88,7 +88,7 @@ QQuickItem *Overlays::showToast(const QString &message, std::function<void()> ca
     toast->setSize(m_popUpLayer->size());
     m_popUpLayer->addPopUp(toast, false, false);
     const QPointer<QQuickItem> shown(toast);
-    QTimer::singleShot(2500, this, [this, shown, callBack] {
+    QTimer::singleShot(2500, Qt::PreciseTimer, this, [this, shown, callBack] {
         if (shown && m_popUpLayer)
             m_popUpLayer->removePopUp(shown, true);
         if (callBack)

@@ -7,6 +7,9 @@
 #include "objects/TeskUser.h"
 #include "ui/TeskAlert.h"
 
+#include <cmath>
+#include "core/BaseApplication.h"
+
 #include <QTest>
 
 namespace {
@@ -170,6 +173,27 @@ TEST_F(Dialogs, AlertAnswersByLabelAndTheCrossPicksTheLast)
         EXPECT_EQ(answers, QStringList{row.answer}) << row.what;
         EXPECT_EQ(layer()->count(), 0) << row.what;
     }
+}
+
+TEST_F(Dialogs, TheAlertsCrossIsSeenOnItsPanelAndAFingerBesideItStillFindsIt)
+{
+    QStringList answers;
+    TeskAlert *alert = app->showAlertWithTitle("Exit application", "Are you sure you want to exit?", {"Exit", "Cancel"},
+                                               [&](const QString &label) { answers << label; });
+    settle();
+    const double side = 0.0272 * Mirabind::STAGE_HEIGHT_PROPORTIONAL;
+    const double inset = std::floor(0.025 * BaseApplication::stageWidth);
+    const QPointF centre = alert->mapToScene({alert->width() - inset - side / 2, inset + side / 2});
+    const QImage shot = window->grabWindow();
+    const double scale = shot.width() / double(window->width());
+    int dark = 0;
+    for (int y = int((centre.y() - side / 2) * scale); y < int((centre.y() + side / 2) * scale); ++y)
+        for (int x = int((centre.x() - side / 2) * scale); x < int((centre.x() + side / 2) * scale); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 160;
+    EXPECT_GT(dark, int(side * scale)); // at least a stroke's length of it
+    // A tap just below the drawn cross, within a finger's width of its centre.
+    tap(QPointF(centre.x(), centre.y() + side / 2 + 4));
+    EXPECT_EQ(answers, QStringList{"Cancel"});
 }
 
 TEST_F(Dialogs, ATapBesideAnAlertAndTheBackKeyLeaveItOpen)
