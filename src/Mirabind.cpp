@@ -130,7 +130,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     teskWorker = new TeskWorker(this);
     qCDebug(lcStartup, "worker");
     instance = this;
-    deviceInfo = {};
+    deviceInfo = QVariantMap();
 
     m_logoCache = std::make_unique<TextureCache>(10);
     m_thumbCache = std::make_unique<TextureCache>(20);
@@ -142,7 +142,7 @@ Mirabind::Mirabind(QQuickItem *parent)
 
     user = new TeskUser(this);
     qCDebug(lcStartup, "user");
-    new TeskDB(this); // assigns itself to database before it makes the collection store
+    database = new TeskDB(this);
     TeskCollection::Ui collectionUi;
     collectionUi.showSignIn = [this] { showLoginDialog(); };
     collectionUi.syncEnded = [this] {
@@ -220,7 +220,9 @@ Mirabind::~Mirabind()
         database = nullptr;
         qrStore = nullptr;
         amfLoader = nullptr;
-        logoCache = thumbCache = cardCache = nullptr;
+        logoCache = nullptr;
+        thumbCache = nullptr;
+        cardCache = nullptr;
     }
 }
 
@@ -240,7 +242,7 @@ void Mirabind::initializeNativeExtensions()
     DeviceInfoService &device = PlatformServices::deviceInfo();
     if (device.isSupported()) {
         const QString id = device.uniqueId(DeviceInfoService::ID_VENDOR);
-        deviceInfo.insert(QStringLiteral("deviceid"), id);
+        deviceInfo.ref().insert(QStringLiteral("deviceid"), id);
         amfLoader->addHeader(QStringLiteral("deviceID"), id);
         OSMenuHeight = device.statusBarHeight();
         const DisplayCutout cutout = device.displayCutout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseApplication.h"
+#include "core/AppValue.h"
 #include "core/EventDispatcher.h"
 #include "ui/Overlays.h"
 
@@ -40,6 +41,8 @@ struct Event;
 // picks the language, sets the call headers, starts the native services and runs start-up.
 class Mirabind : public BaseApplication
 {
+    friend class GlobalAnswers;
+
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal STAGE_HEIGHT_PROPORTIONAL READ stageHeightProportional NOTIFY layoutMetricsChanged)
@@ -56,25 +59,26 @@ public:
     static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
     static inline QPointer<Mirabind> instance;
-    static inline TeskUser *user = nullptr;
-    static inline TeskDB *database = nullptr;
-    static inline QRStore *qrStore = nullptr;
-    static inline AMFLoader *amfLoader = nullptr;
-    static inline TextureCache *logoCache = nullptr;
-    static inline TextureCache *thumbCache = nullptr;
-    static inline TextureCache *cardCache = nullptr;
+    // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
+    static inline AppValue<TeskUser *> user;
+    static inline AppValue<TeskDB *> database;
+    static inline AppValue<QRStore *> qrStore;
+    static inline AppValue<AMFLoader *> amfLoader;
+    static inline AppValue<TextureCache *> logoCache;
+    static inline AppValue<TextureCache *> thumbCache;
+    static inline AppValue<TextureCache *> cardCache;
     static QString LOGO_CACHE_DIR();
     static QString CARD_CACHE_DIR();
-    static inline bool CACHE_ENABLED = false;
-    static inline bool COLLECTION_INCLUDE_VARIANTS = false;
-    static inline bool COLLECTION_INCLUDE_SECRETS = false;
-    static inline bool isiOS = false;
-    static inline bool isAndroid = false;
-    static inline QVariantMap deviceInfo;
-    static inline double deviceTimeDelta = 0;
-    static inline double STAGE_HEIGHT_PROPORTIONAL = std::nan("");
-    static inline double MENUBAR_HEIGHT = std::nan("");
-    static inline double MENU_WIDTH = std::nan("");
+    static inline AppValue<bool> CACHE_ENABLED;
+    static inline AppValue<bool> COLLECTION_INCLUDE_VARIANTS;
+    static inline AppValue<bool> COLLECTION_INCLUDE_SECRETS;
+    static inline AppValue<bool> isiOS;
+    static inline AppValue<bool> isAndroid;
+    static inline AppValue<QVariantMap> deviceInfo;
+    static inline AppValue<double> deviceTimeDelta;
+    static inline AppValue<double> STAGE_HEIGHT_PROPORTIONAL{std::nan("")};
+    static inline AppValue<double> MENUBAR_HEIGHT{std::nan("")};
+    static inline AppValue<double> MENU_WIDTH{std::nan("")};
 
     explicit Mirabind(QQuickItem *parent = nullptr);
     ~Mirabind() override;
@@ -182,6 +186,7 @@ protected:
     QPointer<ScreenDrawers> screenDrawers;
 
 private:
+    static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
     void setAppHeader();
     void fitOverlays();
 

@@ -82,9 +82,9 @@ void setAppData(const QString &key, const QVariant &value)
 
 } // namespace
 
-TeskCollection::TeskCollection(QObject *parent)
+TeskCollection::TeskCollection(TeskDB *catalogue, QObject *parent)
     : EventDispatcher(parent)
-    , m_db(Mirabind::database)
+    , m_db(catalogue)
 {
     const double stored = Loose::toNumber(appData(kLastSynced));
     m_lastSynced = std::isnan(stored) ? 0 : std::max(0.0, stored);

@@ -54,9 +54,6 @@ bool isList(const QVariant &value)
 TeskDB::TeskDB(QObject *parent)
     : EventDispatcher(parent)
 {
-    // First, so that the collection store finds the catalogue store while it is made.
-    Mirabind::database = this;
-
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
@@ -73,7 +70,7 @@ TeskDB::TeskDB(QObject *parent)
     // The first listener of this event: the retry is planned before anyone else hears of the failure.
     addEventListener(EVENT_SERIES_LOAD_FAILED, this, [this](const Event &) { onSeriesLoadFail(); });
 
-    m_collection = std::make_unique<TeskCollection>();
+    m_collection = std::make_unique<TeskCollection>(this);
     m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
                                    [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
     // An upload covers the app until its answer, which the collection store waits for.
@@ -90,11 +87,7 @@ TeskDB::TeskDB(QObject *parent)
     }
 }
 
-TeskDB::~TeskDB()
-{
-    if (Mirabind::database == this)
-        Mirabind::database = nullptr;
-}
+TeskDB::~TeskDB() = default;
 
 void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
 {

@@ -157,21 +157,23 @@ void ScriptedGateway::release()
 void CatalogueFixture::SetUp()
 {
     AppConfig::instance().setStorageDir(storage.path());
-    Mirabind::amfLoader = gateway.loader();
-    Mirabind::CACHE_ENABLED = true;
-    Mirabind::COLLECTION_INCLUDE_SECRETS = false;
-    Mirabind::COLLECTION_INCLUDE_VARIANTS = false;
+    state.setAmfLoader(gateway.loader());
+    state.setCacheEnabled(true);
+    state.setIncludeSecrets(false);
+    state.setIncludeVariants(false);
 }
 
 void CatalogueFixture::TearDown()
 {
+    state.setDatabase(nullptr);
     store.reset();
-    Mirabind::amfLoader = nullptr;
+    state.setAmfLoader(nullptr);
 }
 
 TeskDB &CatalogueFixture::makeStore()
 {
     store = std::make_unique<TeskDB>();
+    state.setDatabase(store.get());
     store->setFileWriter([this](const QVariantMap &message) {
         writes.append(message);
         return true;

@@ -252,7 +252,7 @@ TEST_F(TeskDBTest, ARefetchUpdatesTheCardsHeldByViewsInPlace)
     heldVariant->setInCollection(true);
     EXPECT_TRUE(store->collection()->hasCard(1001));
     EXPECT_TRUE(store->collection()->hasCard(1501));
-    Mirabind::COLLECTION_INCLUDE_VARIANTS = true;
+    state.setIncludeVariants(true);
     EXPECT_EQ(set->cards_have(), 2);
 
     // Also across a full refresh of the catalogue.
