@@ -66,16 +66,6 @@ const QStringList &supportedLanguages()
 }
 } // namespace
 
-QString Mirabind::LOGO_CACHE_DIR()
-{
-    return QDir(AppConfig::instance().storageDir()).filePath(QStringLiteral("cache/logos"));
-}
-
-QString Mirabind::CARD_CACHE_DIR()
-{
-    return QDir(AppConfig::instance().storageDir()).filePath(QStringLiteral("cache/cards"));
-}
-
 QList<QPair<QString, bool>> Mirabind::firstRunDefaults()
 {
     return {{kHasPreviouslyRun, true},
@@ -126,8 +116,11 @@ Mirabind::Mirabind(QQuickItem *parent)
     , m_overlays(new Overlays(this))
     , m_answers(std::make_unique<GlobalAnswers>(*this))
 {
+    AppState::application = this;
+    AppState::events = &m_events;
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
+    AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
     deviceInfo = QVariantMap();
@@ -149,7 +142,16 @@ Mirabind::Mirabind(QQuickItem *parent)
         setShowLoading(false);
         hideSplash();
     };
+    collectionUi.showAlert = [this](const QString &title, const QString &text, const QStringList &buttons,
+                                    std::function<void(const QString &)> answer) {
+        showAlertWithTitle(title, text, buttons, std::move(answer));
+    };
     database->collection()->setUi(std::move(collectionUi));
+    // An upload covers the app until its answer, which the collection store waits for.
+    database->collection()->addEventListener(TeskCollection::COLLECTION_SYNCING, this, [this](const Event &) {
+        setShowLoading(true);
+        showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
+    });
     qCDebug(lcStartup, "database");
     qrStore = new QRStore(this);
     qCDebug(lcStartup, "code store");
@@ -223,6 +225,9 @@ Mirabind::~Mirabind()
         logoCache = nullptr;
         thumbCache = nullptr;
         cardCache = nullptr;
+        AppState::application = nullptr;
+        AppState::events = nullptr;
+        AppState::worker = nullptr;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/BaseApplication.h"
-#include "core/AppValue.h"
+#include "core/AppState.h"
 #include "core/EventDispatcher.h"
 #include "ui/Overlays.h"
 
@@ -50,8 +50,8 @@ class Mirabind : public BaseApplication
     Q_PROPERTY(qreal MENU_WIDTH READ menuWidth NOTIFY layoutMetricsChanged)
 
 public:
-    static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
-    static inline const QString ON_CREATED = QStringLiteral("onCreated");
+    static inline const QString &CLEAR_CACHE = AppState::CLEAR_CACHE;
+    static inline const QString &ON_CREATED = AppState::ON_CREATED;
     // The what's-new dialog is offered once per release: this key followed by the release.
     static inline const QString SHOWN_WHATS_NEW = QStringLiteral("shown_whats_new");
     static inline const QString WHATS_NEW_LAST_UPDATED = QStringLiteral("3.1.0");
@@ -60,25 +60,25 @@ public:
 
     static inline QPointer<Mirabind> instance;
     // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
-    static inline AppValue<TeskUser *> user;
-    static inline AppValue<TeskDB *> database;
-    static inline AppValue<QRStore *> qrStore;
-    static inline AppValue<AMFLoader *> amfLoader;
-    static inline AppValue<TextureCache *> logoCache;
-    static inline AppValue<TextureCache *> thumbCache;
-    static inline AppValue<TextureCache *> cardCache;
-    static QString LOGO_CACHE_DIR();
-    static QString CARD_CACHE_DIR();
-    static inline AppValue<bool> CACHE_ENABLED;
-    static inline AppValue<bool> COLLECTION_INCLUDE_VARIANTS;
-    static inline AppValue<bool> COLLECTION_INCLUDE_SECRETS;
-    static inline AppValue<bool> isiOS;
-    static inline AppValue<bool> isAndroid;
-    static inline AppValue<QVariantMap> deviceInfo;
-    static inline AppValue<double> deviceTimeDelta;
-    static inline AppValue<double> STAGE_HEIGHT_PROPORTIONAL{std::nan("")};
-    static inline AppValue<double> MENUBAR_HEIGHT{std::nan("")};
-    static inline AppValue<double> MENU_WIDTH{std::nan("")};
+    static inline AppValue<TeskUser *> &user = AppState::user;
+    static inline AppValue<TeskDB *> &database = AppState::database;
+    static inline AppValue<QRStore *> &qrStore = AppState::qrStore;
+    static inline AppValue<AMFLoader *> &amfLoader = AppState::amfLoader;
+    static inline AppValue<TextureCache *> &logoCache = AppState::logoCache;
+    static inline AppValue<TextureCache *> &thumbCache = AppState::thumbCache;
+    static inline AppValue<TextureCache *> &cardCache = AppState::cardCache;
+    static QString LOGO_CACHE_DIR() { return AppState::LOGO_CACHE_DIR(); }
+    static QString CARD_CACHE_DIR() { return AppState::CARD_CACHE_DIR(); }
+    static inline AppValue<bool> &CACHE_ENABLED = AppState::CACHE_ENABLED;
+    static inline AppValue<bool> &COLLECTION_INCLUDE_VARIANTS = AppState::COLLECTION_INCLUDE_VARIANTS;
+    static inline AppValue<bool> &COLLECTION_INCLUDE_SECRETS = AppState::COLLECTION_INCLUDE_SECRETS;
+    static inline AppValue<bool> &isiOS = AppState::isiOS;
+    static inline AppValue<bool> &isAndroid = AppState::isAndroid;
+    static inline AppValue<QVariantMap> &deviceInfo = AppState::deviceInfo;
+    static inline AppValue<double> &deviceTimeDelta = AppState::deviceTimeDelta;
+    static inline AppValue<double> &STAGE_HEIGHT_PROPORTIONAL = AppState::STAGE_HEIGHT_PROPORTIONAL;
+    static inline AppValue<double> &MENUBAR_HEIGHT = AppState::MENUBAR_HEIGHT;
+    static inline AppValue<double> &MENU_WIDTH = AppState::MENU_WIDTH;
 
     explicit Mirabind(QQuickItem *parent = nullptr);
     ~Mirabind() override;
