@@ -2,7 +2,6 @@
 
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
-#include "network/AMFLoaderRequest.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
@@ -74,28 +73,29 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
-    // Other calls sent just before (the start-up's own series fetch) may reach the gateway after
-    // this one: pick this call out by its request id.
+    // Other calls sent just before may reach the gateway after this one
+    // (the app's own series fetch among them): pick this call out by its request id.
     const qsizetype before = gateway.requests.size();
     const AMFLoaderRequestPtr request = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
-    const QString id = request ? request->requestID() : QString();
+    if (!request)
+        return {};
     QVariantMap header;
     const bool found = testsupport::waitFor([&] {
         for (qsizetype i = before; i < gateway.requests.size(); ++i) {
             const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
             if (!packet.ok())
                 continue;
-            bool ours = false;
+            QString id;
+            QVariantMap app;
             for (const AmfHeader &h : packet.value.headers) {
                 if (h.name == QLatin1String("request"))
-                    ours = h.value.toVariant().toMap().value(QStringLiteral("id")).toString() == id;
-            }
-            if (!ours)
-                continue;
-            for (const AmfHeader &h : packet.value.headers) {
+                    id = h.value.value(u"id").toString();
                 if (h.name == QLatin1String("app"))
-                    header = h.value.toVariant().toMap();
+                    app = h.value.toVariant().toMap();
             }
+            if (id != request->requestID())
+                continue;
+            header = app;
             return true;
         }
         return false;
