@@ -28,7 +28,6 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSplash.h"
-#include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
