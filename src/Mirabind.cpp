@@ -644,7 +644,7 @@ QQuickItem *Mirabind::loadingOverlayItem() const
 
 void Mirabind::replaceTextureCaches()
 {
-    const auto replace = [this](std::unique_ptr<TextureCache> &owned, TextureCache *&shared) {
+    const auto replace = [this](std::unique_ptr<TextureCache> &owned, AppValue<TextureCache *> &shared) {
         auto fresh = std::make_unique<TextureCache>(owned->maxUnretainedTextures());
         owned->setMaxUnretainedTextures(0);
         m_retiredCaches.push_back(std::move(owned));
