@@ -323,8 +323,9 @@ TEST_F(Settings, ClearDirectoryRefusesAnythingButAFolderInsideTheStorage)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(ScreenSettings::clearDirectory(row.path), row.removed);
-        if (!row.survivor.isEmpty())
+        if (!row.survivor.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(row.survivor));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(storageDir + "/cache/cards"));
     EXPECT_EQ(ScreenSettings::getDirectorySize(storageDir + "/cache/none"), 0);
