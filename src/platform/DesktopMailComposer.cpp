@@ -3,7 +3,11 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QUuid>
+
+#include <algorithm>
 
 DesktopMailComposer::DesktopMailComposer(const QString &storageDir, Opener opener)
     : m_dir(QDir(storageDir).filePath(QStringLiteral("mail")))
@@ -57,19 +61,76 @@ QByteArray DesktopMailComposer::quotedPrintable(const QString &text)
     return out;
 }
 
-QByteArray DesktopMailComposer::emlText(const MailMessage &message)
+QByteArray DesktopMailComposer::headerParameter(const QByteArray &name, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (plain)
+        return name + "=\"" + utf8 + '"';
+    return name + "*=UTF-8''" + utf8.toPercentEncoding("!#$&+-.^_`|~");
+}
+
+namespace {
+
+QByteArray addressList(const QStringList &addresses)
+{
+    QByteArrayList encoded;
+    for (const QString &address : addresses)
+        encoded << DesktopMailComposer::encodeHeader(address);
+    return encoded.join(", ");
+}
+
+// A type/subtype made of token characters only; anything else is sent as plain bytes.
+QByteArray mimeType(const QString &type)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9!#$&^_.+-]+/[A-Za-z0-9!#$&^_.+-]+$"));
+    return valid.match(type).hasMatch() ? type.toLatin1() : QByteArrayLiteral("application/octet-stream");
+}
+
+QByteArray base64Lines(const QByteArray &data)
+{
+    const QByteArray encoded = data.toBase64();
+    QByteArrayList lines;
+    for (qsizetype i = 0; i < encoded.size(); i += 76)
+        lines << encoded.mid(i, 76);
+    return lines.join("\r\n");
+}
+
+} // namespace
+
+QByteArray DesktopMailComposer::emlText(const MailMessage &message, const QByteArray &boundary)
 {
     QByteArray eml;
     eml += "To: " + encodeHeader(message.to) + "\r\n";
+    if (!message.cc.isEmpty())
+        eml += "Cc: " + addressList(message.cc) + "\r\n";
+    if (!message.bcc.isEmpty())
+        eml += "Bcc: " + addressList(message.bcc) + "\r\n";
     eml += "Subject: " + encodeHeader(message.subject) + "\r\n";
     // Mail programs open a file marked unsent as a draft, ready to send.
     eml += "X-Unsent: 1\r\n";
     eml += "MIME-Version: 1.0\r\n";
-    eml += "Content-Type: text/plain; charset=UTF-8\r\n";
-    eml += "Content-Transfer-Encoding: quoted-printable\r\n";
-    eml += "\r\n";
-    eml += quotedPrintable(message.body);
-    eml += "\r\n";
+    const QByteArray textHeaders = "Content-Type: text/plain; charset=UTF-8\r\n"
+                                   "Content-Transfer-Encoding: quoted-printable\r\n";
+    if (message.attachments.isEmpty()) {
+        eml += textHeaders + "\r\n" + quotedPrintable(message.body) + "\r\n";
+        return eml;
+    }
+    // "=_" never occurs in quoted-printable or base64 text, so no part can hold the boundary.
+    const QByteArray separator = boundary.isEmpty()
+        ? "=_part_" + QUuid::createUuid().toByteArray(QUuid::Id128)
+        : boundary;
+    eml += "Content-Type: multipart/mixed; boundary=\"" + separator + "\"\r\n\r\n";
+    eml += "--" + separator + "\r\n" + textHeaders + "\r\n" + quotedPrintable(message.body) + "\r\n";
+    for (const MailAttachment &attachment : message.attachments) {
+        eml += "--" + separator + "\r\n";
+        eml += "Content-Type: " + mimeType(attachment.mimeType) + "; " + headerParameter("name", attachment.name) + "\r\n";
+        eml += "Content-Disposition: attachment; " + headerParameter("filename", attachment.name) + "\r\n";
+        eml += "Content-Transfer-Encoding: base64\r\n\r\n";
+        // The line end before a delimiter belongs to the delimiter, so an empty part still has one.
+        eml += base64Lines(attachment.data) + "\r\n";
+    }
+    eml += "--" + separator + "--\r\n";
     return eml;
 }
 

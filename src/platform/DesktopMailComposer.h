@@ -24,13 +24,17 @@ public:
     // The file of the last compose() that wrote one.
     QString lastFile() const { return m_lastFile; }
 
-    // The draft as bytes: headers with an encoded-word subject, a quoted-printable UTF-8 body,
-    // CRLF line ends throughout.
-    static QByteArray emlText(const MailMessage &message);
+    // The draft as bytes: headers with encoded words, a quoted-printable UTF-8 body, CRLF line
+    // ends throughout; with attachments a multipart/mixed draft whose parts are separated by
+    // `boundary` (the composer picks a fresh one when it is empty).
+    static QByteArray emlText(const MailMessage &message, const QByteArray &boundary = {});
     // A header value: as it is when it is printable ASCII, else one RFC 2047 "B" encoded word.
     static QByteArray encodeHeader(const QString &value);
     // RFC 2045 quoted-printable of UTF-8 text; "\n", "\r\n" and "\r" become CRLF line breaks.
     static QByteArray quotedPrintable(const QString &text);
+    // A MIME header parameter: name="value" when the value is printable ASCII without quotes or
+    // backslashes, else the RFC 2231 form name*=UTF-8''percent-encoded.
+    static QByteArray headerParameter(const QByteArray &name, const QString &value);
 
 private:
     QString m_dir;

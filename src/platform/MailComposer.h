@@ -1,13 +1,27 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// A mail for the platform's composer: no attachments, one plain-text body.
+// A file sent with a mail: its bytes, the name it goes under and its MIME type.
+struct MailAttachment
+{
+    QString name;
+    QString mimeType;
+    QByteArray data;
+};
+
+// A mail for the platform's composer: one plain-text body, copy and blind-copy lists, attachments.
 struct MailMessage
 {
     QString to;
     QString subject;
     QString body;
+    QStringList cc = {};
+    QStringList bcc = {};
+    QList<MailAttachment> attachments = {};
 };
 
 // The platform's mail composer. The composer takes over once compose() returns true; what the

@@ -11,6 +11,7 @@
 #include "ui/ViewFactory.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -186,10 +187,14 @@ bool ScreenAbout::canComposeMail() const
 
 bool ScreenAbout::composeMail(const Mail &mail)
 {
-    // The composer takes no attachments yet: such a mail is not one it can compose.
+    MailMessage message{mail.to, mail.subject, mail.body, mail.cc, mail.bcc};
     if (!mail.attachmentPath.isEmpty()) {
-        qCInfo(lcAbout, "the mail composer takes no attachments");
-        return false;
+        QFile file(mail.attachmentPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCInfo(lcAbout, "cannot read the attachment %s", qPrintable(mail.attachmentPath));
+            return false;
+        }
+        message.attachments << MailAttachment{mail.attachmentName, mail.attachmentType, file.readAll()};
     }
-    return PlatformServices::mailComposer().compose(MailMessage{mail.to, mail.subject, mail.body});
+    return PlatformServices::mailComposer().compose(message);
 }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,149 @@ TEST(MailComposer, NothingToOpenTheDraftIsAFailure)
     testsupport::ScratchDir dir;
     DesktopMailComposer composer(dir.path(), [](const QUrl &) { return false; });
     EXPECT_FALSE(composer.compose({QString(), QStringLiteral("s"), QStringLiteral("b")}));
+}
+
+namespace {
+
+// One MIME entity read back: its headers by lower-cased name, and its body.
+struct Entity
+{
+    QMap<QByteArray, QByteArray> headers;
+    QByteArray body;
+};
+
+Entity parseEntity(const QByteArray &text)
+{
+    Entity entity;
+    const qsizetype split = text.indexOf("\r\n\r\n");
+    EXPECT_GE(split, 0) << text.constData();
+    for (const QByteArray &line : text.left(split).split('\n')) {
+        const QByteArray trimmed = line.endsWith('\r') ? line.chopped(1) : line;
+        EXPECT_FALSE(trimmed.contains('\r')) << "a bare CR in a header";
+        const qsizetype colon = trimmed.indexOf(':');
+        EXPECT_GT(colon, 0) << "not a header line: " << trimmed.constData();
+        entity.headers.insert(trimmed.left(colon).toLower(), trimmed.mid(colon + 1).trimmed());
+    }
+    entity.body = text.mid(split + 4);
+    return entity;
+}
+
+// The value of a header parameter, in either its quoted or its RFC 2231 form.
+QString parameter(const QByteArray &header, const QByteArray &name)
+{
+    for (QByteArray piece : header.split(';')) {
+        piece = piece.trimmed();
+        if (piece.startsWith(name + "=\""))
+            return QString::fromUtf8(piece.mid(name.size() + 2).chopped(1));
+        if (piece.startsWith(name + "*=UTF-8''"))
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(piece.mid(name.size() + 9)));
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(MailComposer, AttachmentsMakeAMultipartDraftThatReadsBack)
+{
+    QByteArray log;
+    for (int i = 0; i < 256; ++i)
+        log += char(i);
+    log += QByteArray(300, 'x');
+    const MailMessage message{QStringLiteral("support@example.org"), QStringLiteral("Mirabind Debug Log"),
+                              QStringLiteral("\n\nPlatform: iOS\nVersion: 1.2"),
+                              {QStringLiteral("a@example.org"), QStringLiteral("b@example.org")},
+                              {QStringLiteral("c@example.org")},
+                              {{QStringLiteral("mirabind.log.txt"), QStringLiteral("text/plain"), log},
+                               {QStringLiteral("empty.bin"), QStringLiteral("application/octet-stream"), {}}}};
+
+    testsupport::ScratchDir dir;
+    DesktopMailComposer composer(dir.path(), [](const QUrl &) { return true; });
+    ASSERT_TRUE(composer.compose(message));
+    QFile file(composer.lastFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Entity mail = parseEntity(file.readAll());
+
+    EXPECT_EQ(mail.headers.value("to"), "support@example.org");
+    EXPECT_EQ(mail.headers.value("cc"), "a@example.org, b@example.org");
+    EXPECT_EQ(mail.headers.value("bcc"), "c@example.org");
+    EXPECT_EQ(mail.headers.value("mime-version"), "1.0");
+    const QByteArray type = mail.headers.value("content-type");
+    ASSERT_TRUE(type.startsWith("multipart/mixed;")) << type.constData();
+    const QByteArray boundary = parameter(type, "boundary").toLatin1();
+    ASSERT_FALSE(boundary.isEmpty());
+
+    // Preamble, the parts, then the closing delimiter with nothing but a line end after it.
+    QList<QByteArray> pieces;
+    const QByteArray delimiter = "\r\n--" + boundary;
+    QByteArray rest = "\r\n" + mail.body;
+    for (qsizetype at = rest.indexOf(delimiter); at >= 0; at = rest.indexOf(delimiter)) {
+        pieces << rest.left(at);
+        rest = rest.mid(at + delimiter.size());
+    }
+    ASSERT_TRUE(rest.startsWith("--\r\n")) << "no closing delimiter";
+    ASSERT_EQ(pieces.size(), 4); // preamble, text, two attachments
+    std::vector<Entity> parts;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        ASSERT_TRUE(pieces.at(i).startsWith("\r\n"));
+        parts.push_back(parseEntity(pieces.at(i).mid(2)));
+    }
+
+    EXPECT_EQ(parts[0].headers.value("content-type"), "text/plain; charset=UTF-8");
+    EXPECT_EQ(parts[0].headers.value("content-transfer-encoding"), "quoted-printable");
+    // The line end before a delimiter belongs to the delimiter.
+    EXPECT_EQ(parts[0].body, "\r\n\r\nPlatform: iOS\r\nVersion: 1.2");
+
+    const struct
+    {
+        const char *type;
+        const char *name;
+        QByteArray data;
+    } expected[] = {{"text/plain", "mirabind.log.txt", log}, {"application/octet-stream", "empty.bin", {}}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Entity &part = parts[i + 1];
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_TRUE(part.headers.value("content-type").startsWith(QByteArray(expected[i].type) + ";"));
+        EXPECT_EQ(parameter(part.headers.value("content-type"), "name"), expected[i].name);
+        EXPECT_TRUE(part.headers.value("content-disposition").startsWith("attachment;"));
+        EXPECT_EQ(parameter(part.headers.value("content-disposition"), "filename"), expected[i].name);
+        EXPECT_EQ(part.headers.value("content-transfer-encoding"), "base64");
+        for (const QByteArray &line : part.body.split('\n'))
+            EXPECT_LE(line.size(), 77);
+        EXPECT_EQ(QByteArray::fromBase64(QByteArray(part.body).replace("\r\n", "")), expected[i].data);
+    }
+}
+
+TEST(MailComposer, OutsideTextCannotAddHeadersOrParts)
+{
+    const QString evilName = QStringLiteral("log\".txt\r\nBcc: spy@example.org\r\n\r\n--x\\カ;");
+    const MailMessage message{QStringLiteral("a@example.org"), QStringLiteral("s"), QStringLiteral("b"),
+                              {QStringLiteral("x@example.org\r\nBcc: spy@example.org")},
+                              {},
+                              {{evilName, QStringLiteral("text/plain\r\nX-Evil: 1"), "data"}}};
+    const QByteArray eml = DesktopMailComposer::emlText(message, "=_fixed");
+    for (const QByteArray &line : eml.split('\n')) {
+        EXPECT_FALSE(line.startsWith("Bcc:")) << line.constData();
+        EXPECT_FALSE(line.startsWith("X-Evil")) << line.constData();
+    }
+    const qsizetype delimiters = eml.count("--=_fixed");
+    EXPECT_EQ(delimiters, 3); // text, attachment, closing
+
+    const qsizetype at = eml.indexOf("--=_fixed\r\nContent-Type: application");
+    ASSERT_GT(at, 0) << "a broken type is sent as plain bytes";
+    const Entity part = parseEntity(eml.mid(at + 11));
+    EXPECT_EQ(parameter(part.headers.value("content-type"), "name"), evilName);
+    EXPECT_EQ(parameter(part.headers.value("content-disposition"), "filename"), evilName);
+
+    const struct
+    {
+        QString value;
+        QByteArray encoded;
+    } parameters[] = {
+        {QStringLiteral("mirabind.log.txt"), "filename=\"mirabind.log.txt\""},
+        {QStringLiteral("a \"b\".txt"), "filename*=UTF-8''a%20%22b%22.txt"},
+        {QStringLiteral("a\\b"), "filename*=UTF-8''a%5Cb"},
+        {QStringLiteral("カ"), "filename*=UTF-8''%E3%82%AB"},
+    };
+    for (const auto &p : parameters)
+        EXPECT_EQ(DesktopMailComposer::headerParameter("filename", p.value), p.encoded) << qPrintable(p.value);
 }

@@ -225,3 +225,47 @@ TEST_F(About, TextsFollowTheLanguageWhileTheFixedOnesStayAndTheVersionShowsOnce)
 }
 
 } // namespace
+
+TEST_F(About, TheDebugLogSenderMailsTheTraceLogFromLogsFirst)
+{
+    for (int i = 0; i < 3; ++i)
+        about->onTapCopyright();
+    settle();
+    ASSERT_EQ(buttons().size(), 3);
+    auto *mail = static_cast<FakeMailComposer *>(&PlatformServices::mailComposer());
+    const QString documents = AppConfig::instance().documentsDir();
+    const QByteArray logged("first line\nsecond line \xE3\x82\xAB\n\x01\xFF");
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(documents + "/Logs/tracelog.txt", logged));
+    // The one in the documents folder itself is only looked at when Logs holds none.
+    ASSERT_TRUE(write(documents + "/tracelog.txt", "older"));
+
+    tap(buttons().at(2));
+    EXPECT_FALSE(topAlert());
+    ASSERT_EQ(mail->composed.size(), 1);
+    const MailMessage &sent = mail->composed.first();
+    EXPECT_EQ(sent.to, AppConfig::instance().value("contact_email").toString());
+    EXPECT_EQ(sent.subject, "Mirabind Debug Log");
+    EXPECT_EQ(sent.body, ScreenAbout::mailBody(BaseApplication::platformName, BaseApplication::APPVERSION));
+    EXPECT_TRUE(sent.cc.isEmpty());
+    EXPECT_TRUE(sent.bcc.isEmpty());
+    ASSERT_EQ(sent.attachments.size(), 1);
+    EXPECT_EQ(sent.attachments.first().name, "mirabind.log.txt");
+    EXPECT_EQ(sent.attachments.first().mimeType, "text/plain");
+    EXPECT_EQ(sent.attachments.first().data, logged);
+
+    // A composer that cannot take the mail leaves the user told so.
+    mail->composeResult = false;
+    tap(buttons().at(2));
+    TeskAlert *alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Can't email file");
+    EXPECT_EQ(alert->message(), "Mail client not found");
+    dismissAlerts();
+    QFile::remove(documents + "/Logs/tracelog.txt");
+    QFile::remove(documents + "/tracelog.txt");
+}

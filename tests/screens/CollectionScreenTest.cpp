@@ -275,7 +275,14 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
     EXPECT_TRUE(dialogs.first()->showSetsGroup());
     dialogs.first()->setShowUncollected(false);
     dialogs.first()->closeModal();
-    settle();
+    // The tree is rebuilt on a later turn of the event loop, not by the close itself.
+    waitFor(
+        [&] {
+            settle();
+            const QList<CollectionSeriesListRenderer *> shown = seriesRows();
+            return shown.size() == 1 && shown.first()->series() == second;
+        },
+        5000);
     ASSERT_EQ(seriesRows().size(), 1);
     EXPECT_EQ(seriesRows().first()->series(), second);
     tap(seriesRows().first());
