@@ -27,6 +27,7 @@
 #include "objects/TeskSet.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenSeries.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
@@ -360,7 +361,7 @@ void Mirabind::initializeScreens()
     registerScreen(TeskScreen::SCREEN_SERIES_DETAIL, screenSeriesDetail, TeskScreen::GO_BACK);
     screenSetDetail = ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, navigator);
     registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
-    screenCardDetail = ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, navigator);
+    screenCardDetail = ScreenCardDetail::create(navigator);
     registerScreen(TeskScreen::SCREEN_CARD_DETAIL, screenCardDetail, kCloseEvent);
     registerScreen(TeskScreen::SCREEN_QR_SCANNER, ScreenStandIn::create(QStringLiteral("peekmenu.code_scanner"), {}, navigator), TeskScreen::PEEK_MENU);
     registerScreen(TeskScreen::SCREEN_COLLECTION, ScreenStandIn::create(QStringLiteral("peekmenu.my_collection"), {}, navigator), TeskScreen::PEEK_MENU);
@@ -506,8 +507,10 @@ void Mirabind::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
     if (!card)
         return;
-    if (screenCardDetail)
-        screenCardDetail->setSubject(card, card->name, int(list.size()));
+    if (screenCardDetail) {
+        screenCardDetail->setCard(card);
+        screenCardDetail->setCards(list);
+    }
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
 }

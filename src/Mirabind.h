@@ -14,6 +14,7 @@
 class AMFLoader;
 class LocaleLang;
 class MainMenu;
+class ScreenCardDetail;
 class ScreenDrawers;
 class ScreenNavigator;
 class ScreenSeriesDetail;
@@ -185,7 +186,7 @@ protected:
     QPointer<ScreenSplash> screenSplash;
     QPointer<ScreenSeriesDetail> screenSeriesDetail;
     QPointer<ScreenStandIn> screenSetDetail;
-    QPointer<ScreenStandIn> screenCardDetail;
+    QPointer<ScreenCardDetail> screenCardDetail;
 
 private:
     void setAppHeader();
