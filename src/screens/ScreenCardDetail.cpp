@@ -378,7 +378,7 @@ void ScreenCardDetail::onBtnCheckTap(bool checked)
 
 void ScreenCardDetail::onTapPriceChart(const QVariant &price)
 {
-    if (!_card || !m_historyPanel || price.typeId() != QMetaType::QVariantMap)
+    if (!_card || !m_historyPanel || price.toMap().isEmpty())
         return;
     m_historyPanel->show(_card->id, CardPrice(price.toMap()).id());
 }

@@ -97,7 +97,7 @@ public:
     void setDrawerOffset(qreal offset);
     bool isDrawerOpen() const { return m_drawerOpen; }
     int selectedTab() const { return m_selectedTab; }
-    void selectTab(int index);
+    Q_INVOKABLE void selectTab(int index);
     QStringList tabLabels() const { return m_tabLabels; }
     QString fetchingText() const { return m_fetchingText; }
     QString noPricingText() const { return m_noPricingText; }

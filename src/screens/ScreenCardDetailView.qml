@@ -73,12 +73,14 @@ ScreenCardDetail {
             }
         }
 
-        Item {
+        // Every touch on the drawer that ends opens it.
+        TouchWatcher {
             id: bottomDrawer
 
             y: contentList.y + contentList.height + screen.drawerOffset
             width: screen.stageWidth
             height: screen.drawerHeight
+            onTouchEnded: screen.onPanelTouched()
 
             // A soft shadow above the rounded top edge.
             // qmllint disable unqualified
@@ -102,16 +104,6 @@ ScreenCardDetail {
                 height: bottomDrawer.height + screen.drawerRadius
                 radius: screen.drawerRadius
                 color: "#FFFFFF"
-            }
-
-            // Touches on the drawer stay on it, never reaching the card below.
-            MouseArea {
-                anchors.fill: parent
-            }
-
-            // Sees every touch on the drawer, whoever takes it; its end opens the drawer.
-            PointHandler {
-                onActiveChanged: if (!active) screen.onPanelTouched()
             }
 
             Row {

@@ -21,7 +21,8 @@ void CardPriceListRenderer::initialize()
 
 bool CardPriceListRenderer::hasPrice() const
 {
-    return _data.metaType().id() == QMetaType::QVariantMap;
+    // The row may come through the view as a script value; its map is what counts.
+    return !_data.toMap().isEmpty();
 }
 
 QString CardPriceListRenderer::currencySymbol() const
