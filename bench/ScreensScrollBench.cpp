@@ -1,6 +1,7 @@
 // Scrolling the series list and a 300-card search result on the real screen, offscreen with
 // the software renderer at phone size: the time of each frame (layout, row recycling and
-// drawing) while the list moves by a finger's flick per frame.
+// drawing) while the list moves by a finger's flick per frame; and the series list again while
+// its 60 logos download from a loopback server and decode.
 #include "Mirabind.h"
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
@@ -17,22 +18,105 @@
 #include "screens/ScreenSeries.h"
 #include "ui/TeskIcons.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MirabindPlugin)
 
 namespace {
+
+// A set logo's size and look: a translucent 400 by 160 picture with gradients and text.
+QByteArray logoPng()
+{
+    QImage logo(400, 160, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 400, 160);
+    fill.setColorAt(0, QColor(228, 87, 46));
+    fill.setColorAt(1, QColor(23, 190, 187, 200));
+    p.setBrush(fill);
+    p.setPen(QPen(Qt::white, 6));
+    p.drawRoundedRect(QRectF(8, 8, 384, 144), 40, 40);
+    p.setFont(QFont(QStringLiteral("Sans"), 44, QFont::Bold));
+    p.drawText(logo.rect(), Qt::AlignCenter, QStringLiteral("Demo Series"));
+    p.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return png;
+}
+
+// Answers every GET with the logo, on a thread of its own as a far server would.
+class LogoServer : public QThread
+{
+public:
+    explicit LogoServer(QByteArray png)
+        : m_png(std::move(png))
+    {
+        start();
+        m_ready.acquire();
+    }
+    ~LogoServer() override
+    {
+        quit();
+        wait();
+    }
+    quint16 port() const { return m_port; }
+    int served() const { return m_served; }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        m_port = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                auto pending = std::make_shared<QByteArray>();
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] { answer(socket, *pending); });
+            }
+        });
+        m_ready.release();
+        exec();
+    }
+
+private:
+    void answer(QTcpSocket *socket, QByteArray &pending)
+    {
+        pending += socket->readAll();
+        for (qsizetype end; (end = pending.indexOf("\r\n\r\n")) >= 0; pending.remove(0, end + 4)) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(m_png.size())
+                          + "\r\n\r\n" + m_png);
+            ++m_served;
+        }
+    }
+
+    QByteArray m_png;
+    QSemaphore m_ready;
+    std::atomic<quint16> m_port = 0;
+    std::atomic<int> m_served = 0;
+};
 
 struct Stage
 {
@@ -45,6 +129,8 @@ struct Stage
     std::vector<std::unique_ptr<TeskSeries>> series;
     std::unique_ptr<TeskSet> set;
     std::vector<std::unique_ptr<TeskCard>> cards;
+    std::vector<std::unique_ptr<TeskSeries>> seriesWithLogos;
+    std::unique_ptr<LogoServer> logos;
 
     bool start()
     {
@@ -107,6 +193,27 @@ struct Stage
         screen->listModel()->setRecords(list);
         frame();
     }
+    // Fresh records and file names on every call, so that every logo downloads and decodes again;
+    // rows that come back later find the saved files, as on a phone.
+    void showSeriesWithLogos(int round)
+    {
+        if (!logos)
+            logos = std::make_unique<LogoServer>(logoPng());
+        screen->toggleContentListRenderer(false);
+        screen->listModel()->setRecords(QList<TeskSeries *>());
+        seriesWithLogos.clear();
+        QList<TeskSeries *> list;
+        for (int i = 0; i < 60; ++i) {
+            const QString address = QStringLiteral("http://127.0.0.1:%1/logos/r%2-logo%3.png").arg(logos->port()).arg(round).arg(i);
+            seriesWithLogos.push_back(std::make_unique<TeskSeries>(QVariantMap{{"setid", 2000 + i},
+                                                                               {"name", QStringLiteral("Demo Series %1").arg(i)},
+                                                                               {"accent_color", "#5C80BC"},
+                                                                               {"image_logo", address}}));
+            list << seriesWithLogos.back().get();
+        }
+        screen->listModel()->setRecords(list);
+        frame();
+    }
     void showCards()
     {
         screen->toggleContentListRenderer(true);
@@ -124,6 +231,7 @@ struct Stage
     }
     void stop()
     {
+        logos.reset();
         delete navigator;
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -137,14 +245,15 @@ struct Stage
 
 Stage *g_stage = nullptr;
 
-void scroll(benchmark::State &state, bool searchRows)
+// The shown list scrolls by a flick a frame, down to its end and back; each iteration is a frame.
+void scrollFrames(benchmark::State &state)
 {
-    searchRows ? g_stage->showCards() : g_stage->showSeries();
     // 40 px a frame: a brisk flick; down to the end and back up again.
     const qreal step = 40;
     qreal position = 0;
     qreal direction = 1;
     double worst = 0;
+    int slow = 0;
     qreal furthest = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -160,12 +269,20 @@ void scroll(benchmark::State &state, bool searchRows)
         g_stage->frame();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         worst = std::max(worst, seconds);
+        slow += seconds > 0.008;
         furthest = std::max(furthest, g_stage->screen->listPosition());
         state.SetIterationTime(seconds);
     }
     state.counters["worst_ms"] = worst * 1000;
+    state.counters["frames_over_8ms"] = slow;
     state.counters["furthest_px"] = furthest;
     state.counters["rows"] = double(g_stage->screen->listModel()->count());
+}
+
+void scroll(benchmark::State &state, bool searchRows)
+{
+    searchRows ? g_stage->showCards() : g_stage->showSeries();
+    scrollFrames(state);
 }
 
 void BM_ScrollSeriesList(benchmark::State &state)
@@ -179,6 +296,17 @@ void BM_Scroll300SearchResults(benchmark::State &state)
     scroll(state, true);
 }
 BENCHMARK(BM_Scroll300SearchResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Every frame while the logos arrive should stay under 8 ms.
+void BM_ScrollSeriesListWhileLogosArrive(benchmark::State &state)
+{
+    static int round = 0;
+    g_stage->showSeriesWithLogos(round++);
+    const int servedBefore = g_stage->logos->served();
+    scrollFrames(state);
+    state.counters["logos_downloaded"] = g_stage->logos->served() - servedBefore;
+}
+BENCHMARK(BM_ScrollSeriesListWhileLogosArrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
 
 } // namespace
 

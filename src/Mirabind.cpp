@@ -1,5 +1,7 @@
 #include "Mirabind.h"
 
+#include "GlobalAnswers.h"
+
 #include "LayoutMetrics.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
@@ -33,7 +35,9 @@
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 #include "ui/TeskAlert.h"
+#include "ui/Overlays.h"
 #include "ui/ViewFactory.h"
+#include "screens/ScreenTable.h"
 #include "utils/TimeUtils.h"
 
 #include <QCoreApplication>
@@ -54,8 +58,6 @@ const QString kHasPreviouslyRun = QStringLiteral("hasPreviouslyRun");
 const QString kIncludeVariants = QStringLiteral("collection_include_variants");
 const QString kIncludeSecrets = QStringLiteral("collection_include_secrets");
 const QString kEnableCache = QStringLiteral("enable_cache");
-// The card detail screen leaves by this event of its own.
-const QString kCloseEvent = QStringLiteral("close");
 
 const QStringList &supportedLanguages()
 {
@@ -122,6 +124,8 @@ bool Mirabind::isSignInMethod(const QString &method)
 Mirabind::Mirabind(QQuickItem *parent)
     : BaseApplication(parent)
     , m_exitHandler([] { QCoreApplication::quit(); })
+    , m_overlays(new Overlays(this))
+    , m_answers(std::make_unique<GlobalAnswers>(*this))
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
@@ -156,12 +160,17 @@ Mirabind::Mirabind(QQuickItem *parent)
         qCDebug(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
-    auto hide = [this](const Event &) {
+    database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
         qCDebug(lcStartup, "splash: hide");
+        m_seriesListLoaded = true;
         hideSplash();
-    };
-    database->addEventListener(TeskDB::SERIES_LOADED, this, hide);
-    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, hide);
+    });
+    // Without any series list an empty catalogue would look real: "Loading Data" stays up
+    // while the store retries.
+    database->addEventListener(TeskDB::SERIES_LOAD_FAIL, this, [this](const Event &) {
+        if (m_seriesListLoaded)
+            hideSplash();
+    });
     qCDebug(lcStartup, "splash listeners");
 
 #if defined(Q_OS_IOS)
@@ -318,9 +327,7 @@ void Mirabind::initializeTheme()
     LocaleLang::addTranslations(assets->json(QStringLiteral("translations")));
     LocaleLang::setLanguage(pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage()));
 
-    popUpContainer = new TeskModalContainer(this);
-    popUpContainer->setZ(Z_POPUP_LAYER);
-    popUpContainer->setOverlayFactory([] { return createView<QQuickItem>(QStringLiteral("Scrim")); });
+    m_overlays->createPopUpLayer();
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
@@ -352,57 +359,16 @@ void Mirabind::initializeScreens()
             m_mainMenu->followScreen(this->navigator()->activeScreenID());
     });
 
-    screenSplash = ScreenSplash::create(navigator);
-    registerScreen(TeskScreen::SCREEN_SPLASH, screenSplash);
+    installScreens(navigator, this, [this] { toggleMenu(); });
     navigator->setRootScreenID(TeskScreen::SCREEN_SPLASH);
-    registerScreen(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_SERIES_JAPANESE, ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, navigator), TeskScreen::PEEK_MENU);
-    screenSeriesDetail = ScreenSeriesDetail::create(navigator);
-    registerScreen(TeskScreen::SCREEN_SERIES_DETAIL, screenSeriesDetail, TeskScreen::GO_BACK);
-    screenSetDetail = ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, navigator);
-    registerScreen(TeskScreen::SCREEN_SET_DETAIL, screenSetDetail, TeskScreen::GO_BACK);
-    screenCardDetail = ScreenCardDetail::create(navigator);
-    registerScreen(TeskScreen::SCREEN_CARD_DETAIL, screenCardDetail, kCloseEvent);
-    registerScreen(TeskScreen::SCREEN_QR_SCANNER, ScreenStandIn::create(QStringLiteral("peekmenu.code_scanner"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_COLLECTION, ScreenStandIn::create(QStringLiteral("peekmenu.my_collection"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_ACCOUNT, ScreenStandIn::create(QStringLiteral("account.my_account"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_SETTINGS, ScreenStandIn::create(QStringLiteral("peekmenu.settings"), {}, navigator), TeskScreen::PEEK_MENU);
-    registerScreen(TeskScreen::SCREEN_ABOUT, ScreenStandIn::create(QStringLiteral("peekmenu.about"), {}, navigator), TeskScreen::PEEK_MENU);
     navigator->setDefaultTransitions(ScreenNavigator::Transition::CoverLeft, ScreenNavigator::Transition::RevealRight);
 
     if (screenDrawers)
         screenDrawers->setContent(navigator);
 
-    loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), this, qmlEngine(this));
-    if (loadingOverlay) {
-        loadingOverlay->setVisible(false);
-        loadingOverlay->setZ(Z_POPUP_LAYER);
-    }
+    m_overlays->createLoadingOverlay();
     fitOverlays();
     qCDebug(lcStartup, "screens");
-}
-
-void Mirabind::registerScreen(const QString &id, OrvendiScreen *screen, const QString &event)
-{
-    ScreenNavigator *nav = navigator();
-    if (!screen || !nav)
-        return;
-    if (id == TeskScreen::SCREEN_CARD_DETAIL)
-        nav->addScreen(id, screen, ScreenNavigator::Transition::CoverUp, ScreenNavigator::Transition::RevealDown);
-    else
-        nav->addScreen(id, screen);
-    auto *teskScreen = qobject_cast<TeskScreen *>(screen);
-    if (!teskScreen || event.isEmpty())
-        return;
-    if (event == TeskScreen::PEEK_MENU) {
-        teskScreen->events()->addEventListener(event, this, [this](const Event &) { toggleMenu(); });
-        return;
-    }
-    // A screen that leaves by its own event pops only while it is the one shown.
-    teskScreen->events()->addEventListener(event, this, [this, id](const Event &) {
-        if (navigator() && navigator()->activeScreenID() == id)
-            navigator()->popScreen();
-    });
 }
 
 void Mirabind::createMainMenu()
@@ -432,7 +398,13 @@ MainMenu *Mirabind::mainMenu() const
 
 ScreenSplash *Mirabind::splash() const
 {
-    return screenSplash.data();
+    return qobject_cast<ScreenSplash *>(screen(TeskScreen::SCREEN_SPLASH));
+}
+
+OrvendiScreen *Mirabind::screen(const QString &id) const
+{
+    ScreenNavigator *nav = navigator();
+    return nav ? nav->getScreen(id) : nullptr;
 }
 
 void Mirabind::onMenuChange(const QVariant &data)
@@ -489,16 +461,16 @@ void Mirabind::showHome()
 
 void Mirabind::showSeries(TeskSeries *series)
 {
-    if (screenSeriesDetail)
-        screenSeriesDetail->setSeries(series);
+    if (auto *detail = qobject_cast<ScreenSeriesDetail *>(screen(TeskScreen::SCREEN_SERIES_DETAIL)))
+        detail->setSeries(series);
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
 }
 
 void Mirabind::showSet(TeskSet *set)
 {
-    if (screenSetDetail)
-        screenSetDetail->setSubject(set, set ? set->name : QString());
+    if (auto *detail = qobject_cast<ScreenStandIn *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
+        detail->setSubject(set, set ? set->name : QString());
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
 }
@@ -507,9 +479,9 @@ void Mirabind::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
     if (!card)
         return;
-    if (screenCardDetail) {
-        screenCardDetail->setCard(card);
-        screenCardDetail->setCards(list);
+    if (auto *detail = qobject_cast<ScreenCardDetail *>(screen(TeskScreen::SCREEN_CARD_DETAIL))) {
+        detail->setCard(card);
+        detail->setCards(list);
     }
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
@@ -538,6 +510,7 @@ void Mirabind::showWhatsNew()
 void Mirabind::showSplash(const QString &status)
 {
     ScreenNavigator *nav = navigator();
+    ScreenSplash *screenSplash = splash();
     if (!screenSplash || !nav)
         return;
     screenSplash->setStatus(status);
@@ -574,9 +547,21 @@ void Mirabind::keyPressEvent(QKeyEvent *event)
     onKeyPress(event);
 }
 
+namespace {
+bool isBackKey(const QKeyEvent *event)
+{
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    return event->key() == Qt::Key_Back;
+#else
+    // A desktop window has no back key of its own.
+    return event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
+#endif
+}
+} // namespace
+
 void Mirabind::onKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Back) {
+    if (isBackKey(event)) {
         event->accept();
         onBackPressed();
         return;
@@ -587,11 +572,12 @@ void Mirabind::onKeyPress(QKeyEvent *event)
 void Mirabind::onBackPressed()
 {
     // A dialog on top is asked to close; any other pop-up (an alert) keeps the key for itself.
-    if (popUpContainer && popUpContainer->hasPopUp()) {
-        popUpContainer->attemptPop();
+    TeskModalContainer *layer = popUpLayer();
+    if (layer && layer->hasPopUp()) {
+        layer->attemptPop();
         return;
     }
-    if (popUpContainer && popUpContainer->count() > 0)
+    if (layer && layer->count() > 0)
         return;
     if (isMenuOpen()) {
         hideMenu();
@@ -611,22 +597,9 @@ void Mirabind::onBackPressed()
 
 void Mirabind::fitOverlays()
 {
-    const QSizeF stage(width() > 0 ? width() : stageWidth, height() > 0 ? height() : stageHeight);
-    if (popUpContainer)
-        popUpContainer->setSize(stage);
-    if (loadingOverlay)
-        loadingOverlay->setSize(stage);
+    m_overlays->fit();
     if (screenDrawers)
-        screenDrawers->setSize(stage);
-}
-
-void Mirabind::raisePopUpLayer()
-{
-    if (!popUpContainer)
-        return;
-    popUpContainer->setZ(Z_LOADING_OVERLAY);
-    if (loadingOverlay)
-        loadingOverlay->setZ(Z_POPUP_LAYER);
+        screenDrawers->setSize({width() > 0 ? width() : stageWidth, height() > 0 ? height() : stageHeight});
 }
 
 TeskAlert *Mirabind::showAlert(const QString &message, const QStringList &buttons, AlertCallback callBack)
@@ -637,72 +610,32 @@ TeskAlert *Mirabind::showAlert(const QString &message, const QStringList &button
 TeskAlert *Mirabind::showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
                                         AlertCallback callBack)
 {
-    raisePopUpLayer();
-    QVariantList items;
-    for (const QString &label : buttons)
-        items << QVariantMap{{QStringLiteral("label"), label}};
-    TeskAlert *alert = TeskAlert::show(message, title, items);
-    if (alert && callBack) {
-        alert->events()->addEventListener(TeskAlert::CLOSE, this, [callBack](const Event &e) {
-            const QVariantMap item = e.data.toMap();
-            if (item.contains(QStringLiteral("label")))
-                callBack(item.value(QStringLiteral("label")).toString());
-        });
-    }
-    return alert;
+    return m_overlays->showAlertWithTitle(title, message, buttons, std::move(callBack));
 }
 
 QQuickItem *Mirabind::showToast(const QString &message, const QStringList &, std::function<void()> callBack)
 {
-    raisePopUpLayer();
-    if (!popUpContainer)
-        return nullptr;
-    auto *toast = createView<QQuickItem>(QStringLiteral("Toast"), nullptr, qmlEngine(this));
-    if (!toast)
-        return nullptr;
-    toast->setProperty("message", message);
-    toast->setSize(popUpContainer->size());
-    popUpContainer->addPopUp(toast, false, false);
-    const QPointer<QQuickItem> shown(toast);
-    QTimer::singleShot(2500, this, [this, shown, callBack] {
-        if (shown && popUpContainer)
-            popUpContainer->removePopUp(shown, true);
-        if (callBack)
-            callBack();
-    });
-    return toast;
+    return m_overlays->showToast(message, std::move(callBack));
 }
 
 void Mirabind::showModal(TeskModal *modal)
 {
-    if (!modal || !popUpContainer)
-        return;
-    raisePopUpLayer();
-    popUpContainer->addPopUp(modal, true, true);
+    m_overlays->showModal(modal);
 }
 
 void Mirabind::setShowLoading(bool show)
 {
-    if (!show) {
-        if (loadingOverlay)
-            loadingOverlay->setVisible(false);
-        return;
-    }
-    if (!loadingOverlay) {
-        loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), this, qmlEngine(this));
-        if (!loadingOverlay)
-            return;
-        fitOverlays();
-    }
-    loadingOverlay->setVisible(true);
-    loadingOverlay->setZ(Z_LOADING_OVERLAY);
-    if (popUpContainer)
-        popUpContainer->setZ(Z_POPUP_LAYER);
+    m_overlays->setShowLoading(show);
 }
 
 bool Mirabind::loadingShown() const
 {
-    return loadingOverlay && loadingOverlay->isVisible();
+    return m_overlays->loadingShown();
+}
+
+QQuickItem *Mirabind::loadingOverlayItem() const
+{
+    return m_overlays->loadingOverlay();
 }
 
 void Mirabind::signOutLocally()
@@ -713,87 +646,17 @@ void Mirabind::signOutLocally()
 
 void Mirabind::onAMFData(const Event &event)
 {
-    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
-    if (!e)
-        return;
-    deviceTimeDelta = serverTimeOffset(TimeUtils::timestamp(), e->serverTime, deviceTimeDelta);
-
-    const QString method = e->methodCalled;
-    if (method == QLatin1String("login")) {
-        setShowLoading(false);
-        if (!e->success && !e->errorString.isEmpty())
-            showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString);
-    }
-
-    const QVariantMap params = e->params.toMap();
-    const QString sessionID = params.value(QStringLiteral("sessionid")).toString();
-    if (params.contains(QStringLiteral("user"))) {
-        TeskCollection *collection = database ? database->collection() : nullptr;
-        const int cardsBefore = collection ? collection->numCardsInCollection() : 0;
-        user->setUserData(params.value(QStringLiteral("user")).toMap(), sessionID);
-        if (isSignInMethod(method) && user->loggedIn()) {
-            if (cardsBefore > 0)
-                showUploadPrompt();
-            ScreenNavigator *nav = navigator();
-            if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
-                && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)
-                showAccount();
-        }
-    } else if (!sessionID.isEmpty()) {
-        user->setSessionID(sessionID);
-        amfLoader->addHeader(QStringLiteral("app"), appHeader(true, sessionID));
-    }
-
-    // The server's collection replaces the local one; the store writes it on its next change.
-    if (params.contains(QStringLiteral("collection")) && user->loggedIn() && database)
-        database->collection()->setCollectionData(params.value(QStringLiteral("collection")).toMap(), false);
-
-    if (Loose::truthy(params.value(QStringLiteral("logout")))) {
-        user->clearUserData();
-        if (!e->errorString.isEmpty())
-            showAlert(e->errorString);
-    }
-}
-
-void Mirabind::showUploadPrompt()
-{
-    const QString sync = LocaleLang::localize(QStringLiteral("settings.sync_collection"));
-    const QString cancel = LocaleLang::localize(QStringLiteral("misc.cancel"));
-    showAlertWithTitle(sync + QLatin1Char('?'), LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")),
-                       {sync, cancel}, [this, cancel](const QString &label) {
-                           if (label == cancel) {
-                               showAlertWithTitle(QStringLiteral("Loading Collection"),
-                                                  QStringLiteral("You may need to restart the app if your collection "
-                                                                 "does not properly load initially"));
-                               return;
-                           }
-                           if (database)
-                               database->syncCollection(true);
-                       });
+    m_answers->onData(event);
 }
 
 void Mirabind::onAMFError(const Event &event)
 {
-    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
-    if (!e)
-        return;
-    if (e->methodCalled == QLatin1String("login")) {
-        setShowLoading(false);
-        showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")),
-                           e->errorString.isEmpty() ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
-                                                    : e->errorString);
-    }
-    if (Loose::truthy(e->params.toMap().value(QStringLiteral("logout"))))
-        user->clearUserData();
+    m_answers->onError(event);
 }
 
 void Mirabind::onAMFTimeout(const Event &event)
 {
-    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
-    if (!e || e->methodCalled != QLatin1String("login"))
-        return;
-    setShowLoading(false);
-    showAlert(LocaleLang::localize(QStringLiteral("account.login_timeout")));
+    m_answers->onTimeout(event);
 }
 
 void Mirabind::onPushRegistrationChanged()
@@ -817,5 +680,5 @@ void Mirabind::onPushTokenReceived(const QString &token)
 
 TeskModalContainer *Mirabind::popUpLayer() const
 {
-    return popUpContainer.data();
+    return m_overlays->popUpLayer();
 }

@@ -2,6 +2,7 @@
 
 #include "core/BaseApplication.h"
 #include "core/EventDispatcher.h"
+#include "ui/Overlays.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class AMFLoader;
+class GlobalAnswers;
 class LocaleLang;
 class MainMenu;
 class ScreenCardDetail;
@@ -97,7 +99,7 @@ public:
 
     // Overlays above the screens: alerts, toasts and dialogs live in the pop-up layer, the
     // loading overlay above it. The layer is raised above the overlay before each pop-up.
-    using AlertCallback = std::function<void(const QString &label)>;
+    using AlertCallback = Overlays::AlertCallback;
     TeskAlert *showAlert(const QString &message, const QStringList &buttons = {}, AlertCallback callBack = {});
     TeskAlert *showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons = {},
                                   AlertCallback callBack = {});
@@ -107,7 +109,7 @@ public:
     void setShowLoading(bool show);
     bool loadingShown() const;
     TeskModalContainer *popUpLayer() const;
-    QQuickItem *loadingOverlayItem() const { return loadingOverlay; }
+    QQuickItem *loadingOverlayItem() const;
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
 
@@ -140,6 +142,8 @@ public:
     ScreenDrawers *drawers() const;
     MainMenu *mainMenu() const;
     ScreenSplash *splash() const;
+    // The screen of the screen table with that id.
+    OrvendiScreen *screen(const QString &id) const;
     // What "Exit" of the exit prompt runs (quits the application unless replaced).
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
@@ -176,28 +180,19 @@ protected:
     // The device's interface language (a BCP 47 tag); tests play other devices.
     virtual QString deviceLanguage() const;
 
-    // Bottom to top: the navigator, the drawer, then these two (whose order the raising swaps),
-    // then the splash.
-    static constexpr qreal Z_POPUP_LAYER = 2;
-    static constexpr qreal Z_LOADING_OVERLAY = 3;
-    QPointer<TeskModalContainer> popUpContainer;
-    QPointer<QQuickItem> loadingOverlay;
     QPointer<ScreenDrawers> screenDrawers;
-    QPointer<ScreenSplash> screenSplash;
-    QPointer<ScreenSeriesDetail> screenSeriesDetail;
-    QPointer<ScreenStandIn> screenSetDetail;
-    QPointer<ScreenCardDetail> screenCardDetail;
 
 private:
     void setAppHeader();
-    void raisePopUpLayer();
     void fitOverlays();
-    void registerScreen(const QString &id, OrvendiScreen *screen, const QString &event = {});
-    void showUploadPrompt();
 
     QPointer<MainMenu> m_mainMenu;
     std::function<void()> m_exitHandler;
+    // Until a series list has come, a failed load keeps the splash up for the next retry.
+    bool m_seriesListLoaded = false;
 
+    Overlays *m_overlays;
+    std::unique_ptr<GlobalAnswers> m_answers;
     EventDispatcher m_events;
     std::unique_ptr<LocaleLang> m_locale;
     std::unique_ptr<TextureCache> m_logoCache;

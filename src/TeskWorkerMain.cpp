@@ -40,8 +40,10 @@ void TeskWorkerMain::processCommand()
     const QString action = message.value(QStringLiteral("action")).toString();
     if (action == ACTION_SAVE_FILE) {
         saveFile(message);
+        m_channel->markHandled();
     } else if (action == ACTION_SAVE_IMAGE) {
         saveImage(message);
+        m_channel->markHandled();
     } else {
         qWarning("TeskWorkerMain: unknown action \"%s\"; the writer stops for this run", qPrintable(action));
         m_channel->close();

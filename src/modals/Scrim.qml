@@ -1,10 +1,8 @@
 import QtQuick
 import Mirabind
 
-// The dim backdrop behind a dialog; the pop-up layer knows it by its name and closes the top
-// dialog when it is tapped.
+// The dim backdrop behind a dialog; the pop-up layer closes the top dialog when it is tapped.
 TapSprite {
-    objectName: "scrim"
     opacity: 0
 
     Component.onCompleted: opacity = 1

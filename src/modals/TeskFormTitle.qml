@@ -2,10 +2,21 @@ import QtQuick
 import Mirabind
 
 // The title of a form dialog.
-Text {
-    textFormat: Text.PlainText
-    wrapMode: Text.WordWrap
-    horizontalAlignment: Text.AlignHCenter
-    color: TeskColor.GRAY_DARK
-    font: TeskFont.font("PrimaryFont", 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+TeskFormText {
+    id: root
+
+    implicitHeight: label.implicitHeight
+    height: implicitHeight
+
+    Text {
+        id: label
+
+        width: root.width
+        text: root.text
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        color: TeskColor.GRAY_DARK
+        font: TeskFont.font("PrimaryFont", 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+    }
 }

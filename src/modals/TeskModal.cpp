@@ -68,18 +68,15 @@ void TeskModal::initialize()
             button->setSize({r, r});
             button->setX(width() - r);
             button->setOpacity(0.25);
-            button->setProperty("iconSource", closeButtonTexture());
             connect(button, &TapSprite::tapped, this, &TeskModal::onTapClose);
             _btnClose = button;
         }
     }
 
     if (_containerHasSkin) {
-        m_skin = createView<QQuickItem>(QStringLiteral("NineScaleRectangle"), this);
-        if (m_skin) {
-            m_skin->setProperty("cornerSize", r);
+        m_skin = createView<QQuickItem>(QStringLiteral("TeskModalSkin"), this);
+        if (m_skin)
             m_skin->setWidth(width());
-        }
     }
     _container = new TeskColumnLayout(this);
     _container->setWidth(width());
@@ -212,18 +209,18 @@ QString TeskModal::localize(const QString &key, const QString &defaultValue) con
     return LocaleLang::localize(key, defaultValue);
 }
 
-void TeskModal::registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey)
+void TeskModal::registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey)
 {
     localizationRegistry.registerText(txt, key, fontKey);
 }
 
-void TeskModal::registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey,
+void TeskModal::registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey,
                                         const QString &fontKeySelected)
 {
     localizationRegistry.registerButton(btn, key, fontKey, fontKeySelected);
 }
 
-void TeskModal::registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey)
+void TeskModal::registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey)
 {
     localizationRegistry.registerInput(txt, key, fontKey);
 }

@@ -4,9 +4,9 @@
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
 #include "screens/LocalizationRegistry.h"
+#include "screens/LocalizedText.h"
 #include "screens/RemoteCalls.h"
 
-#include <QJSValue>
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
@@ -32,6 +32,7 @@ class TeskModal : public QQuickItem
     Q_PROPERTY(qreal contentWidth READ getContentWidth NOTIFY builtChanged)
     Q_PROPERTY(qreal cornerSize READ cornerSize NOTIFY builtChanged)
     Q_PROPERTY(bool built READ isBuilt NOTIFY builtChanged)
+    Q_PROPERTY(QString closeIcon READ closeIcon NOTIFY builtChanged)
 
 public:
     static inline const QString CLOSE = QStringLiteral("close");
@@ -49,6 +50,8 @@ public:
     qreal getContentWidth() const { return contentWidth; }
     // The corner size R of the panel: round(0.1 × stage width).
     static qreal cornerSize();
+    // The atlas name of the close button's cross.
+    QString closeIcon() const { return closeButtonTexture(); }
 
     virtual void addChild(QQuickItem *child);
     virtual void addChildAt(QQuickItem *child, int index);
@@ -57,10 +60,10 @@ public:
     void removeChildFromRoot(QQuickItem *child);
 
     Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
-    Q_INVOKABLE void registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey = {});
-    Q_INVOKABLE void registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey = {},
+    Q_INVOKABLE void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
                                              const QString &fontKeySelected = {});
-    Q_INVOKABLE void registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
 
     AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
                                       RemoteCalls::Callback callback = {});

@@ -23,10 +23,6 @@ void TeskModalContainer::addChild(QQuickItem *child)
 {
     if (!child)
         return;
-    if (child->objectName() == SCRIM) {
-        if (auto *tap = qobject_cast<TapSprite *>(child))
-            connect(tap, &TapSprite::tapped, this, &TeskModalContainer::onTapScrim);
-    }
     m_children.removeAll(child);
     m_children.append(child);
     if (!child->parent())
@@ -60,13 +56,18 @@ void TeskModalContainer::addPopUp(QQuickItem *popUp, bool modal, bool centred, Q
     if (!popUp)
         return;
     if (modal) {
-        if (!backdrop && m_overlayFactory)
+        // Only the shared backdrop closes the top dialog when tapped; one a pop-up brings
+        // only swallows taps.
+        const bool shared = !backdrop && m_overlayFactory;
+        if (shared)
             backdrop = m_overlayFactory();
         if (backdrop) {
             backdrop->setSize(size());
             backdrop->setPosition({0, 0});
             m_backdrops.insert(popUp, backdrop);
             addChild(backdrop);
+            if (auto *tap = qobject_cast<TapSprite *>(backdrop); tap && shared)
+                connect(tap, &TapSprite::tapped, this, &TeskModalContainer::onTapScrim);
         }
     }
     // Kept by the layer while nobody else owns it, so that nothing outlives the run.

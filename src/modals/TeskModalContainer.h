@@ -10,8 +10,8 @@
 class TeskModal;
 
 // The pop-up layer: dialogs, alerts and toasts in stacking order (the last child is the top).
-// A modal pop-up lies over a backdrop of its own, just below it; a backdrop named "scrim" closes
-// the top dialog when tapped, any other backdrop only swallows taps.
+// A modal pop-up lies over a backdrop of its own, just below it; the shared "scrim" from the
+// overlay factory closes the top dialog when tapped, any other backdrop only swallows taps.
 class TeskModalContainer : public QQuickItem
 {
     Q_OBJECT

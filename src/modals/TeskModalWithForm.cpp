@@ -1,11 +1,12 @@
 #include "modals/TeskModalWithForm.h"
 
 #include "Mirabind.h"
+#include "modals/TeskFormButtons.h"
+#include "modals/TeskFormText.h"
 #include "ui/TeskColumnLayout.h"
 #include "ui/ViewFactory.h"
 
 #include <QColor>
-#include <QJSEngine>
 
 #include <cmath>
 
@@ -31,9 +32,9 @@ void TeskModalWithForm::initialize()
     emit builtChanged();
 }
 
-QQuickItem *TeskModalWithForm::makeText(const QString &view)
+TeskFormText *TeskModalWithForm::makeText(const QString &view)
 {
-    QQuickItem *text = createView<QQuickItem>(view, nullptr, qmlEngine(this));
+    auto *text = createView<TeskFormText>(view, nullptr, qmlEngine(this));
     if (!text)
         return nullptr;
     text->setWidth(contentWidth);
@@ -43,7 +44,7 @@ QQuickItem *TeskModalWithForm::makeText(const QString &view)
 
 QString TeskModalWithForm::title() const
 {
-    return txtTitle ? txtTitle->property("text").toString() : m_pendingTitle;
+    return txtTitle ? txtTitle->text() : m_pendingTitle;
 }
 
 void TeskModalWithForm::setTitle(const QString &title)
@@ -59,14 +60,14 @@ void TeskModalWithForm::setTitle(const QString &title)
         reorderFormElements();
     }
     if (txtTitle)
-        txtTitle->setProperty("text", title);
+        txtTitle->setText(title);
     emit titleChanged();
 }
 
 QString TeskModalWithForm::description() const
 {
     if (txtDescription)
-        return txtDescription->property("text").toString();
+        return txtDescription->text();
     return m_hasDescription ? m_pendingDescription : QString();
 }
 
@@ -83,8 +84,18 @@ void TeskModalWithForm::setDescription(const QString &description)
         reorderFormElements();
     }
     if (txtDescription)
-        txtDescription->setProperty("text", description);
+        txtDescription->setText(description);
     emit descriptionChanged();
+}
+
+QQuickItem *TeskModalWithForm::titleField() const
+{
+    return txtTitle.data();
+}
+
+QQuickItem *TeskModalWithForm::descriptionField() const
+{
+    return txtDescription.data();
 }
 
 QQuickItem *TeskModalWithForm::form() const
@@ -109,24 +120,23 @@ QQuickItem *TeskModalWithForm::addFormElement(QQuickItem *object)
 
 QQuickItem *TeskModalWithForm::createAndAddButton(const QString &label, uint color, std::function<void()> callBack)
 {
-    QQuickItem *button = createView<QQuickItem>(QStringLiteral("TeskModalButton"), nullptr, qmlEngine(this));
-    if (!button)
+    if (!isBuilt())
         return nullptr;
-    button->setSize({contentWidth, buttonHeight});
-    button->setProperty("color", QColor::fromRgb(color));
-    button->setProperty("roundedCorners", true);
-    button->setProperty("text", label);
-    if (callBack)
-        connectViewSignal(button, SIGNAL(clicked()), std::move(callBack));
-    return addButton(button);
-}
-
-QQuickItem *TeskModalWithForm::createAndAddButton(const QString &label, const QColor &color, const QJSValue &callBack)
-{
-    const uint rgb = color.isValid() ? (color.rgb() & 0xFFFFFF) : 0x00B5FF;
-    QJSValue function = callBack;
-    return createAndAddButton(label, rgb, function.isCallable() ? std::function<void()>([function]() mutable { function.call(); })
-                                                              : std::function<void()>());
+    // Buttons made one after another share one run; a button added in between starts a new one,
+    // so the column keeps the order they came in.
+    const QList<QQuickItem *> added = buttonContainer ? buttonContainer->childItems() : QList<QQuickItem *>();
+    auto *run = added.isEmpty() ? nullptr : qobject_cast<TeskFormButtons *>(added.constLast());
+    if (!run) {
+        run = createView<TeskFormButtons>(QStringLiteral("TeskFormButtonsView"), nullptr, qmlEngine(this));
+        if (!run)
+            return nullptr;
+        run->setMetrics(contentWidth, buttonHeight, _container->gap() / 2);
+        addButton(run);
+    }
+    QQuickItem *button = run->append(label, QColor::fromRgb(color), std::move(callBack));
+    buttonContainer->layoutNow();
+    _container->layoutNow();
+    return button;
 }
 
 QQuickItem *TeskModalWithForm::addButton(QQuickItem *btn)

@@ -6,6 +6,8 @@
 
 // A dialog that reads title, description, any other content, the form fields, then a column
 // of full-width buttons, whatever order they were made in.
+class TeskFormText;
+
 class TeskModalWithForm : public TeskModal
 {
     Q_OBJECT
@@ -26,12 +28,11 @@ public:
     Q_INVOKABLE QQuickItem *addFormElement(QQuickItem *object);
     // A rounded button of contentWidth by buttonHeight showing the label as given.
     QQuickItem *createAndAddButton(const QString &label, uint color = 0x00B5FF, std::function<void()> callBack = {});
-    Q_INVOKABLE QQuickItem *createAndAddButton(const QString &label, const QColor &color, const QJSValue &callBack);
     Q_INVOKABLE QQuickItem *addButton(QQuickItem *btn);
     void reorderFormElements();
 
-    QQuickItem *titleField() const { return txtTitle; }
-    QQuickItem *descriptionField() const { return txtDescription; }
+    QQuickItem *titleField() const;
+    QQuickItem *descriptionField() const;
     QQuickItem *form() const;
     QQuickItem *buttons() const;
 
@@ -42,14 +43,14 @@ signals:
 protected:
     void initialize() override;
 
-    QPointer<QQuickItem> txtTitle;
-    QPointer<QQuickItem> txtDescription;
+    QPointer<TeskFormText> txtTitle;
+    QPointer<TeskFormText> txtDescription;
     QPointer<TeskColumnLayout> formContainer;
     QPointer<TeskColumnLayout> buttonContainer;
     qreal buttonHeight = 0;
 
 private:
-    QQuickItem *makeText(const QString &view);
+    TeskFormText *makeText(const QString &view);
     QString m_pendingTitle;
     QString m_pendingDescription;
     bool m_hasTitle = false;

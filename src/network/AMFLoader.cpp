@@ -48,6 +48,7 @@ AMFLoader::AMFLoader(const QString &gatewayURL, int timeout, QObject *parent)
         qWarning("AMFLoader: the gateway address is refused (it must be https, or http on loopback)");
     idleTimer.setInterval(30000);
     idleTimer.setSingleShot(false);
+    idleTimer.setTimerType(Qt::PreciseTimer);
     connect(&idleTimer, &QTimer::timeout, this, &AMFLoader::onIdleTick);
     openConnection();
 }

@@ -40,6 +40,7 @@ void AMFLoaderRequest::setTimeout(int timeout)
     if (!m_timer) {
         m_timer = std::make_unique<QTimer>();
         m_timer->setSingleShot(true);
+        m_timer->setTimerType(Qt::PreciseTimer); // a coarse timer may end a call 5% early
         m_timer->setInterval(timeout);
         connect(m_timer.get(), &QTimer::timeout, this, &AMFLoaderRequest::onTimerExpired);
     }

@@ -22,18 +22,19 @@ QString ImageCachePath::fileName(const QString &address)
 {
     QString name = address.mid(address.lastIndexOf(u'/') + 1);
     const qsizetype query = name.indexOf(u'?');
-    if (query > 0) {
+    if (query > 0)
         name.truncate(query);
-        const qsizetype dot = name.lastIndexOf(u'.');
-        const QString tag = u'-' + hashOf(address, 12);
-        if (dot > 0)
-            name.insert(dot, tag);
-        else
-            name += tag;
-    }
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'\\')
         || name.contains(u'/'))
         return hashOf(address, 32) + QStringLiteral(".png"); // the writer saves pictures only as png or jpg
+    // Servers often name every picture of a kind alike ("…/101/logo.png", "…/102/logo.png"), so
+    // the readable segment alone never tells two addresses apart.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString tag = u'-' + hashOf(address, 12);
+    if (dot > 0)
+        name.insert(dot, tag);
+    else
+        name += tag;
     return name;
 }
 

@@ -8,9 +8,9 @@
 class ImageCachePath
 {
 public:
-    // The last segment of the address, cut before its first "?" unless that "?" comes first.
-    // An address with a query gets a short hash of the whole address before the extension, so
-    // a thumbnail ("12.png?width=150") and its full picture ("12.png") never share a file. A
+    // The last segment of the address, cut before its first "?" unless that "?" comes first,
+    // with a short hash of the whole address before the extension, so two addresses never
+    // share a file ("…/101/logo.png" and "…/102/logo.png", "12.png?width=150" and "12.png"). A
     // name that is empty, "." or "..", or holds a separator, is replaced by a hash of the address.
     static QString fileName(const QString &address);
 

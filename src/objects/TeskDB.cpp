@@ -61,8 +61,10 @@ TeskDB::TeskDB(QObject *parent)
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
     m_writeTimer.setInterval(WRITE_INTERVAL);
+    m_writeTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_writeTimer, &QTimer::timeout, this, &TeskDB::onWriteTick);
     m_seriesRetryTimer.setSingleShot(true);
+    m_seriesRetryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_seriesRetryTimer, &QTimer::timeout, this, &TeskDB::refreshDatabase);
     m_fileWriter = [](const QVariantMap &message) {
         return Mirabind::instance && Mirabind::instance->teskWorker && Mirabind::instance->teskWorker->send(message);

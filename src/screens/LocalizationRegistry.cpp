@@ -1,25 +1,30 @@
 #include "screens/LocalizationRegistry.h"
 
 #include "resources/TeskFont.h"
+#include "screens/LocalizedText.h"
 #include "utils/LocaleLang.h"
 
-#include <QFont>
-#include <QVariant>
+namespace {
+QString faceOf(const QString &fontKey)
+{
+    return fontKey.isEmpty() ? QString() : TeskFont::faceNamed(fontKey);
+}
+} // namespace
 
-void LocalizationRegistry::registerText(QObject *text, const QString &key, const QString &fontKey)
+void LocalizationRegistry::registerText(LocalizedText *text, const QString &key, const QString &fontKey)
 {
     m_texts.append({text, key, fontKey, {}});
 }
 
-void LocalizationRegistry::registerButton(QObject *button, const QString &key, const QString &fontKey,
+void LocalizationRegistry::registerButton(LocalizedText *button, const QString &key, const QString &fontKey,
                                           const QString &fontKeySelected)
 {
     m_buttons.append({button, key, fontKey, fontKeySelected});
 }
 
-void LocalizationRegistry::registerInput(QObject *input, const QString &key, const QString &fontKey)
+void LocalizationRegistry::registerInput(LocalizedText *input, const QString &key, const QString &fontKey)
 {
-    m_inputs.append({input, key, fontKey, {}});
+    m_inputs.append({input, key, fontKey.isEmpty() ? QStringLiteral("PrimaryFontLight") : fontKey, {}});
 }
 
 void LocalizationRegistry::clear()
@@ -29,51 +34,13 @@ void LocalizationRegistry::clear()
     m_inputs.clear();
 }
 
-void LocalizationRegistry::setText(QObject *target, const char *property, const QString &text)
-{
-    // An item drawn in capitals says so with a "upperCase" property; the text it holds is
-    // upper-cased too, so that what it reports is what it shows.
-    const bool upper = target->property("upperCase").toBool();
-    target->setProperty(property, upper ? text.toUpper() : text);
-}
-
-void LocalizationRegistry::setFace(QObject *target, const char *property, const QString &fontKey)
-{
-    const QVariant current = target->property(property);
-    if (!current.isValid())
-        return;
-    const QFont old = current.value<QFont>();
-    const qreal size = old.pixelSize() > 0 ? old.pixelSize() : old.pointSizeF();
-    QFont font = TeskFont::makeFont(TeskFont::faceNamed(fontKey), size);
-    font.setCapitalization(old.capitalization());
-    font.setLetterSpacing(old.letterSpacingType(), old.letterSpacing());
-    target->setProperty(property, font);
-}
-
 void LocalizationRegistry::apply() const
 {
-    for (const Entry &entry : m_texts) {
-        if (!entry.target || entry.key.isEmpty())
-            continue;
-        setText(entry.target, "text", LocaleLang::localize(entry.key));
-        if (!entry.font.isEmpty())
-            setFace(entry.target, "font", entry.font);
-    }
-    for (const Entry &entry : m_buttons) {
-        if (!entry.target || entry.key.isEmpty())
-            continue;
-        setText(entry.target, "text", LocaleLang::localize(entry.key));
-        if (!entry.font.isEmpty())
-            setFace(entry.target, "font", entry.font);
-        if (!entry.fontSelected.isEmpty())
-            setFace(entry.target, "fontSelected", entry.fontSelected);
-    }
-    for (const Entry &entry : m_inputs) {
-        if (!entry.target || entry.key.isEmpty())
-            continue;
-        entry.target->setProperty("prompt", LocaleLang::localize(entry.key));
-        const QString face = entry.font.isEmpty() ? QStringLiteral("PrimaryFontLight") : entry.font;
-        setFace(entry.target, "font", face);
-        setFace(entry.target, "promptFont", face);
+    for (const QList<Entry> *entries : {&m_texts, &m_buttons, &m_inputs}) {
+        for (const Entry &entry : *entries) {
+            if (!entry.target || entry.key.isEmpty())
+                continue;
+            entry.target->set(LocaleLang::localize(entry.key), faceOf(entry.font), faceOf(entry.fontSelected));
+        }
     }
 }

@@ -12,8 +12,11 @@
 
 ScreenSeries::ScreenSeries(QQuickItem *parent)
     : TeskScreenWithMenu(parent)
+    , m_txtSearchTitle(new LocalizedText(this))
+    , m_txtSearchDescription(new LocalizedText(this))
 {
     m_overlayWatch.setInterval(250);
+    m_overlayWatch.setTimerType(Qt::PreciseTimer);
     connect(&m_overlayWatch, &QTimer::timeout, this, &ScreenSeries::watchAskedSets);
 }
 
@@ -90,11 +93,9 @@ ScreenSeries::Pass ScreenSeries::resolveEntries(const QVariantList &entries, con
 void ScreenSeries::initialize()
 {
     TeskScreenWithMenu::initialize();
-    if (m_txtSearchTitle)
-        registerLocalizedTextField(m_txtSearchTitle, QStringLiteral("search.search_title"), QStringLiteral("PrimaryFont"));
-    if (m_txtSearchDescription)
-        registerLocalizedTextField(m_txtSearchDescription, QStringLiteral("search.search_desc"),
-                                   QStringLiteral("PrimaryFontLight"));
+    registerLocalizedTextField(m_txtSearchTitle, QStringLiteral("search.search_title"), QStringLiteral("PrimaryFont"));
+    registerLocalizedTextField(m_txtSearchDescription, QStringLiteral("search.search_desc"),
+                               QStringLiteral("PrimaryFontLight"));
     localizationRegistry.apply();
     if (menuBar) {
         EventDispatcher *bar = menuBar->events();

@@ -30,8 +30,8 @@ class ScreenSeries : public TeskScreenWithMenu
     // The list's current vertical position, kept up to date by the view.
     Q_PROPERTY(qreal listPosition READ listPosition WRITE setListPosition NOTIFY listPositionChanged)
     // The prompt's title and description, registered for the language when the screen is built.
-    Q_PROPERTY(QQuickItem *txtSearchTitle MEMBER m_txtSearchTitle NOTIFY promptTextsChanged)
-    Q_PROPERTY(QQuickItem *txtSearchDescription MEMBER m_txtSearchDescription NOTIFY promptTextsChanged)
+    Q_PROPERTY(LocalizedText *txtSearchTitle READ txtSearchTitle CONSTANT)
+    Q_PROPERTY(LocalizedText *txtSearchDescription READ txtSearchDescription CONSTANT)
 
 public:
     explicit ScreenSeries(QQuickItem *parent = nullptr);
@@ -39,6 +39,9 @@ public:
 
     // A screen from its view for a card language (1 English, 2 Japanese).
     static ScreenSeries *create(int language = 1, QQuickItem *parent = nullptr);
+
+    LocalizedText *txtSearchTitle() const { return m_txtSearchTitle; }
+    LocalizedText *txtSearchDescription() const { return m_txtSearchDescription; }
 
     int getLanguageID() const { return languageID; }
     void setLanguageID(int language);
@@ -79,7 +82,6 @@ signals:
     void languageIDChanged();
     void displayChanged();
     void listPositionChanged();
-    void promptTextsChanged();
     // The view puts the list at a position, at once or scrolled in 0.5 s.
     void positionRequested(qreal position, bool animated);
 
@@ -121,8 +123,8 @@ private:
     QTimer m_overlayWatch;
     QList<double> m_askedSets;
     QObject m_whileShown; // context of the listeners that live while the screen is shown
-    QPointer<QQuickItem> m_txtSearchTitle;
-    QPointer<QQuickItem> m_txtSearchDescription;
+    LocalizedText *m_txtSearchTitle;
+    LocalizedText *m_txtSearchDescription;
     qreal m_listPosition = 0;
     bool m_searchMode = false;
     bool m_listShown = true;

@@ -9,9 +9,6 @@ ScreenSeries {
     readonly property real stageWidth: TeskStage.root.stageWidth
     readonly property real gap: Math.round(shp * 0.025)
 
-    txtSearchTitle: txtTitle
-    txtSearchDescription: txtDescription
-
     Rectangle {
         id: listPanel
 
@@ -93,10 +90,11 @@ ScreenSeries {
 
                 width: 0.7 * screen.contentWidth
                 wrapMode: Text.Wrap
+                text: screen.txtSearchTitle.text
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 color: TeskColor.GRAY_DARK
-                font: TeskFont.font(TeskFont.PrimaryFont, 0.35 * searchPrompt.pictureHeight)
+                font: TeskFont.font(screen.txtSearchTitle.face, 0.35 * searchPrompt.pictureHeight)
             }
 
             Text {
@@ -104,10 +102,11 @@ ScreenSeries {
 
                 width: 0.7 * screen.contentWidth
                 wrapMode: Text.Wrap
+                text: screen.txtSearchDescription.text
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 color: TeskColor.GRAY_TEXT
-                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.25 * searchPrompt.pictureHeight)
+                font: TeskFont.font(screen.txtSearchDescription.face, 0.25 * searchPrompt.pictureHeight)
             }
         }
     }

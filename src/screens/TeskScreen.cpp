@@ -104,18 +104,18 @@ QString TeskScreen::localize(const QString &key, const QString &defaultValue) co
     return LocaleLang::localize(key, defaultValue);
 }
 
-void TeskScreen::registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey)
+void TeskScreen::registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey)
 {
     localizationRegistry.registerText(txt, key, fontKey);
 }
 
-void TeskScreen::registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey,
+void TeskScreen::registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey,
                                          const QString &fontKeySelected)
 {
     localizationRegistry.registerButton(btn, key, fontKey, fontKeySelected);
 }
 
-void TeskScreen::registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey)
+void TeskScreen::registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey)
 {
     localizationRegistry.registerInput(txt, key, fontKey);
 }
@@ -131,17 +131,6 @@ AMFLoaderRequestPtr TeskScreen::callAMFMethod(const QString &method, const QVari
     if (!callback)
         createAMFListeners();
     return m_calls.call(method, params, std::move(callback));
-}
-
-void TeskScreen::callAMFMethod(const QString &method, const QVariantList &params, const QJSValue &callback)
-{
-    QJSValue function = callback;
-    callAMFMethod(method, params, [this, function](const AMFLoaderEventPtr &e) mutable {
-        QJSEngine *engine = qjsEngine(this);
-        if (!engine || !function.isCallable())
-            return;
-        function.call({QJSValue(e->success), engine->toScriptValue(e->params), QJSValue(e->errorString)});
-    });
 }
 
 bool TeskScreen::checkAMFErrors(const AMFLoaderEvent &e)

@@ -4,10 +4,10 @@
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
 #include "screens/LocalizationRegistry.h"
+#include "screens/LocalizedText.h"
 #include "screens/RemoteCalls.h"
 
 #include <QColor>
-#include <QJSValue>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
@@ -51,15 +51,14 @@ public:
     qreal topInset() const;
 
     Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
-    Q_INVOKABLE void registerLocalizedTextField(QObject *txt, const QString &key, const QString &fontKey = {});
-    Q_INVOKABLE void registerLocalizedButton(QObject *btn, const QString &key, const QString &fontKey = {},
+    Q_INVOKABLE void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
                                              const QString &fontKeySelected = {});
-    Q_INVOKABLE void registerLocalizedInput(QObject *txt, const QString &key, const QString &fontKey = {});
+    Q_INVOKABLE void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
 
     AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
                                       RemoteCalls::Callback callback = {});
     // From a view: the callback gets the outcome's success, params and error text.
-    Q_INVOKABLE void callAMFMethod(const QString &method, const QVariantList &params, const QJSValue &callback);
     virtual bool checkAMFErrors(const AMFLoaderEvent &e);
 
     // Adds a child to the screen's column (the scroll screen puts content into its pane).

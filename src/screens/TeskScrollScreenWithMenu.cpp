@@ -1,5 +1,7 @@
 #include "screens/TeskScrollScreenWithMenu.h"
 
+#include "screens/TeskScrollPane.h"
+#include "ui/TeskColumnLayout.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/ViewFactory.h"
 
@@ -17,7 +19,7 @@ void TeskScrollScreenWithMenu::initialize()
         if (child != menuBar.data())
             declared << child;
     }
-    scrollPane = createView<QQuickItem>(QStringLiteral("TeskScrollPane"), this);
+    scrollPane = createView<TeskScrollPane>(QStringLiteral("TeskScrollPaneView"), this);
     if (!scrollPane)
         return;
     scrollPane->setSize({contentWidth, contentHeight});
@@ -26,9 +28,14 @@ void TeskScrollScreenWithMenu::initialize()
     emit scrollPaneChanged();
 }
 
+QQuickItem *TeskScrollScreenWithMenu::getScrollPane() const
+{
+    return scrollPane.data();
+}
+
 QQuickItem *TeskScrollScreenWithMenu::paneContent() const
 {
-    return scrollPane ? scrollPane->property("column").value<QQuickItem *>() : nullptr;
+    return scrollPane ? scrollPane->column() : nullptr;
 }
 
 void TeskScrollScreenWithMenu::addChild(QQuickItem *child)

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+class TeskScrollPane;
+
 // A header screen whose content scrolls: every child after the base build goes into one
 // vertical scroll pane below the bar.
 class TeskScrollScreenWithMenu : public TeskScreenWithMenu
@@ -15,7 +17,7 @@ class TeskScrollScreenWithMenu : public TeskScreenWithMenu
 public:
     explicit TeskScrollScreenWithMenu(QQuickItem *parent = nullptr);
 
-    QQuickItem *getScrollPane() const { return scrollPane; }
+    QQuickItem *getScrollPane() const;
     // The column inside the pane that scrolls.
     QQuickItem *paneContent() const;
 
@@ -28,5 +30,5 @@ signals:
 protected:
     void initialize() override;
 
-    QPointer<QQuickItem> scrollPane;
+    QPointer<TeskScrollPane> scrollPane;
 };

@@ -30,19 +30,22 @@ ScreenDrawers {
         }
     }
 
+    // The slide follows the position only: the drawer's width arriving at start moves nothing.
     Item {
         id: holder
+
+        property real shownPosition: drawers.position
 
         z: 2
         width: drawers.leftDrawer ? drawers.leftDrawer.width : 0
         height: drawers.height
-        x: -width * (1 - drawers.position)
-        visible: drawers.position > 0 || slide.running
+        x: -width * (1 - shownPosition)
+        visible: shownPosition > 0
         clip: true
 
-        Behavior on x {
+        Behavior on shownPosition {
             enabled: !drawers.dragging
-            NumberAnimation { id: slide; duration: 250; easing.type: Easing.OutCubic }
+            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
         }
     }
 

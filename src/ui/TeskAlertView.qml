@@ -106,8 +106,11 @@ TeskAlert {
             source: TeskIcons.atlas("icon-close")
         }
 
+        // Larger than the drawn cross, so that a finger finds it.
         TapSprite {
-            anchors.fill: parent
+            anchors.centerIn: parent
+            width: Math.max(parent.width, 44)
+            height: width
             callback: function () { alert.chooseLast() }
         }
     }

@@ -37,9 +37,3 @@ QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngin
     component.completeCreate();
     return object;
 }
-
-bool connectViewSignal(QObject *sender, const char *signal, std::function<void()> function)
-{
-    auto *slot = new SignalCallback(sender, std::move(function));
-    return bool(QObject::connect(sender, signal, slot, SLOT(call())));
-}

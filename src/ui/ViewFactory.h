@@ -22,24 +22,3 @@ T *createView(const QString &viewName, QQuickItem *parent = nullptr, QQmlEngine 
 
 // The engine the application object was made on; views made from C++ share it.
 QQmlEngine *applicationEngine();
-
-#include <functional>
-
-// Runs a function when a view's signal (declared in QML, so only known by name) fires.
-class SignalCallback : public QObject
-{
-    Q_OBJECT
-
-public:
-    SignalCallback(QObject *context, std::function<void()> function)
-        : QObject(context), m_function(std::move(function)) {}
-
-public slots:
-    void call() { if (m_function) m_function(); }
-
-private:
-    std::function<void()> m_function;
-};
-
-// Connects sender's signal (SIGNAL(clicked()) style) to the function, for as long as the sender lives.
-bool connectViewSignal(QObject *sender, const char *signal, std::function<void()> function);

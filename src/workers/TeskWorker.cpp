@@ -41,6 +41,11 @@ bool TeskWorker::ready() const
     return m_thread->isRunning() && m_channel->isOpen();
 }
 
+bool TeskWorker::idle() const
+{
+    return m_channel->isIdle();
+}
+
 bool TeskWorker::send(const QVariantMap &message)
 {
     if (!m_thread->isRunning())

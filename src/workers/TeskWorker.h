@@ -22,6 +22,9 @@ public:
     bool ready() const;
     // Posts a copy of the message; false, and the message dropped, when not ready.
     bool send(const QVariantMap &message);
+    // Every message sent so far has been acted on (or dropped because the writer ended), so a
+    // file it was to write is there now and a file it was not to write will not come later.
+    bool idle() const;
 
 private:
     void launch();

@@ -34,6 +34,7 @@ bool WorkerChannel::post(const QVariantMap &message)
     if (!m_receiver || m_closed)
         return false;
     m_messages.push_back(message);
+    ++m_posted;
     // Posted under the lock: the receiver closes the channel before it is destroyed.
     QMetaObject::invokeMethod(m_receiver, &TeskWorkerMain::processCommand, Qt::QueuedConnection);
     return true;
@@ -47,4 +48,16 @@ bool WorkerChannel::take(QVariantMap *message)
     *message = std::move(m_messages.front());
     m_messages.pop_front();
     return true;
+}
+
+void WorkerChannel::markHandled()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_handled;
+}
+
+bool WorkerChannel::isIdle() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_closed || m_handled == m_posted;
 }

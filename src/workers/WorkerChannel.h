@@ -31,6 +31,10 @@ public:
     bool post(const QVariantMap &message);
     // The oldest waiting message; false when none is waiting.
     bool take(QVariantMap *message);
+    // Told by the receiver once it has acted on a message it took.
+    void markHandled();
+    // Every message posted so far has been acted on, or dropped by a close.
+    bool isIdle() const;
 
 private:
     const QString m_storageDir;
@@ -38,6 +42,8 @@ private:
     TeskWorkerMain *m_receiver = nullptr;
     bool m_closed = false;
     std::deque<QVariantMap> m_messages;
+    quint64 m_posted = 0;
+    quint64 m_handled = 0;
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<WorkerChannel>)

@@ -113,7 +113,9 @@ TEST_F(DispatcherTest, FetchSetsAnswersEveryIdAskedFor)
     for (const char *key : {"id", "name", "card_number_prefix", "card_number", "rarity", "description", "has_image", "thumb",
                             "image", "image_full"})
         EXPECT_TRUE(card.contains(QLatin1String(key))) << key;
-    EXPECT_TRUE(card.value(QStringLiteral("thumb")).toString().endsWith(QStringLiteral("?width=150")));
+    // The app adds its own query to a thumbnail address, so the address holds none.
+    const QString thumb = card.value(QStringLiteral("thumb")).toString();
+    EXPECT_TRUE(thumb.endsWith(QStringLiteral("_thumb.png")) && !thumb.contains(u'?')) << thumb.toStdString();
     for (const QVariant &v : full.value(QStringLiteral("variants")).toList())
         EXPECT_TRUE(v.toMap().contains(QStringLiteral("parent_card")));
 }

@@ -85,9 +85,11 @@ TEST_F(GatewayServerTest, ServesPicturesAndThumbnails)
         {"/images/cards/100001.png", DemoArtwork::cardWidth},
         {"/images/cards/100001.png?width=150", 150},
         {"/images/cards/100001_full.png", DemoArtwork::fullCardWidth},
-        {"/images/sets/1001/logo.png", 600},
-        {"/images/sets/1001/symbol.png", 128},
-        {"/images/sets/101/logo.png", 600}, // a series
+        {"/images/cards/100001_thumb.png", DemoArtwork::thumbWidth},
+        {"/images/cards/100001_thumb.png?width=150", 150},
+        {"/images/sets/1001-logo.png", 600},
+        {"/images/sets/1001-symbol.png", 128},
+        {"/images/sets/101-logo.png", 600}, // a series
         {"/images/sources/2.png", 200},
     };
     for (const auto &p : pictures) {
@@ -96,19 +98,19 @@ TEST_F(GatewayServerTest, ServesPicturesAndThumbnails)
         EXPECT_EQ(r.contentType, "image/png") << p.path;
         EXPECT_EQ(QImage::fromData(r.body, "PNG").width(), p.width) << p.path;
     }
-    // The app's search rows add their own query behind the thumbnail's: width, then a top crop.
+    // The app's search rows ask for a top crop of the thumbnail.
     {
-        const Reply r = get(base + QStringLiteral("/images/cards/100001.png?width=150?crop=150,120&crop_gravity=north"));
+        const Reply r = get(base + QStringLiteral("/images/cards/100001_thumb.png?crop=150,120&crop_gravity=north"));
         EXPECT_EQ(r.status, 200);
         const QImage cropped = QImage::fromData(r.body, "PNG");
-        const QImage thumb = QImage::fromData(get(base + QStringLiteral("/images/cards/100001.png?width=150")).body, "PNG");
+        const QImage thumb = QImage::fromData(get(base + QStringLiteral("/images/cards/100001_thumb.png")).body, "PNG");
         EXPECT_EQ(cropped.size(), QSize(150, 120));
         EXPECT_EQ(cropped, thumb.copy(0, 0, 150, 120));
     }
     // The same picture twice is the same bytes.
     EXPECT_EQ(get(base + QStringLiteral("/images/cards/100002.png")).body, get(base + QStringLiteral("/images/cards/100002.png")).body);
     for (const char *missing : {"/images/cards/1.png", "/images/cards/100001.png?width=abc", "/images/cards/100001.png?width=5",
-                                "/images/sets/1001/../../etc/passwd", "/images/cards/100001.jpg", "/avatars/1-1.png", "/hooks",
+                                "/images/sets/1001/logo.png", "/images/sets/1001-../../etc/passwd", "/images/cards/100001.jpg", "/avatars/1-1.png", "/hooks",
                                 "/index.php"})
         EXPECT_EQ(get(base + QLatin1String(missing)).status, 404) << missing;
 }

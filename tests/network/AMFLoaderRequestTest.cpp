@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,30 @@ TEST(AMFLoaderRequest, LaterArmingKeepsTheFirstDelay)
     request->setTimeout(60000);
     ASSERT_TRUE(testsupport::waitFor([&] { return timedOut; }, 5000));
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AMFLoaderRequest, ATimeOutNeverEndsACallEarly)
+{
+    // A coarse timer may fire up to 5% early, which these lengths would show.
+    const int timeouts[] = {400, 700, 1000};
+    std::vector<std::shared_ptr<AMFLoaderRequest>> requests;
+    std::vector<qint64> endedAfter(std::size(timeouts), -1);
+    QObject context;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t i = 0; i < std::size(timeouts); ++i) {
+        requests.push_back(std::make_shared<AMFLoaderRequest>("A.b"));
+        requests.back()->addEventListener(AMFLoaderRequest::TIMED_OUT, &context,
+                                          [&, i](const Event &) { endedAfter[i] = clock.elapsed(); });
+        requests.back()->setTimeout(timeouts[i]);
+    }
+    ASSERT_TRUE(testsupport::waitFor([&] { return endedAfter.back() >= 0; }));
+    for (size_t i = 0; i < std::size(timeouts); ++i)
+        EXPECT_GE(endedAfter[i], timeouts[i]) << timeouts[i];
 }
 
 } // namespace

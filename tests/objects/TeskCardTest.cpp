@@ -109,15 +109,18 @@ TEST(TeskCardRarity, AVariantNamesItsParentsRarity)
 
 TEST(ImageCacheName, FromTheAddress)
 {
-    EXPECT_EQ(ImageCachePath::fileName("https://img.example/cards/12.png"), "12.png");
+    const QString plain = ImageCachePath::fileName("https://img.example/cards/12.png");
+    EXPECT_TRUE(plain.startsWith("12-") && plain.endsWith(".png")) << plain.toStdString();
     const QString queried = ImageCachePath::fileName("https://img.example/cards/12.png?v=3");
     EXPECT_TRUE(queried.startsWith("12-") && queried.endsWith(".png")) << queried.toStdString();
-    // A thumbnail and its full picture never share one file.
-    EXPECT_NE(ImageCachePath::fileName("https://img.example/cards/12.png?width=150"), "12.png");
+    // A thumbnail and its full picture never share one file, nor do two sets' logos.
+    EXPECT_NE(queried, plain);
     EXPECT_NE(ImageCachePath::fileName("https://img.example/a/12.png?width=150"),
               ImageCachePath::fileName("https://img.example/b/12.png?width=150"));
+    EXPECT_NE(ImageCachePath::fileName("https://img.example/sets/101/logo.png"),
+              ImageCachePath::fileName("https://img.example/sets/102/logo.png"));
     // A "?" in first place is part of the name.
-    EXPECT_EQ(ImageCachePath::fileName("https://img.example/cards/?id=4"), "?id=4");
+    EXPECT_TRUE(ImageCachePath::fileName("https://img.example/cards/?id=4").startsWith("?id=4-"));
     for (const char *unsafe : {"https://img.example/cards/", "https://img.example/..", "https://img.example/.",
                                "https://img.example/a\\..\\b.png"}) {
         const QString name = ImageCachePath::fileName(unsafe);
@@ -180,7 +183,7 @@ TEST_F(TeskCardTest, AFoundPathIsKeptUntilTheCacheIsCleared)
 TEST_F(TeskCardTest, ADirectoryOfThatNameIsNoCachedFile)
 {
     TeskCard card(cardRow());
-    QDir().mkpath(QDir(Mirabind::CARD_CACHE_DIR()).filePath("12.png"));
+    QDir().mkpath(QDir(Mirabind::CARD_CACHE_DIR()).filePath(ImageCachePath::fileName("https://img.example/cards/12.png")));
     EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
 }
 
@@ -203,7 +206,7 @@ TEST_F(TeskCardTest, SetLogosLookInTheLogoCache)
     EXPECT_EQ(set.logo_url_local(), "https://img.example/sets/3/logo.png");
     EXPECT_EQ(set.symbol_url_local(), "");
     QDir().mkpath(Mirabind::LOGO_CACHE_DIR());
-    QFile file(QDir(Mirabind::LOGO_CACHE_DIR()).filePath("logo.png"));
+    QFile file(QDir(Mirabind::LOGO_CACHE_DIR()).filePath(ImageCachePath::fileName("https://img.example/sets/3/logo.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_EQ(set.logo_url_local(), QDir::toNativeSeparators(file.fileName()));
@@ -230,7 +233,7 @@ TEST_F(TeskCardTest, TheApplicationsClearCacheNoticeMakesRecordsLookAgain)
     TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}});
     cache("https://img.example/cards/12.png");
     QDir().mkpath(Mirabind::LOGO_CACHE_DIR());
-    QFile logo(QDir(Mirabind::LOGO_CACHE_DIR()).filePath("logo.png"));
+    QFile logo(QDir(Mirabind::LOGO_CACHE_DIR()).filePath(ImageCachePath::fileName("https://img.example/sets/3/logo.png")));
     ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
     logo.close();
     ASSERT_NE(card.image_url_local(), "https://img.example/cards/12.png");

@@ -122,6 +122,26 @@ TEST_F(Navigation, TheExitPromptEndsTheApplicationOnExit)
     EXPECT_EQ(exits, 1);
 }
 
+TEST_F(Navigation, OnTheDesktopEscapeIsTheBackKey)
+{
+    app->showSeries(&series);
+    app->showMenu();
+    settle();
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(app->isMenuOpen());
+    EXPECT_EQ(nav()->stack(), (QStringList{"SERIES_ENGLISH", "SERIES_DETAIL"}));
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(topAlert());
+    EXPECT_EQ(topAlert()->title(), "Exit application");
+    topAlert()->choose(0);
+    settle();
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(Navigation, DetailScreensShowWhatTheyWereGiven)
 {
     app->showSeries(&series);

@@ -2,6 +2,7 @@
 
 #include "objects/TeskDB.h"
 #include "screens/ScreenSplash.h"
+#include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 
 namespace {
@@ -25,6 +26,22 @@ TEST_F(Splash, TheFirstLoadShowsTheStatusThenLeavesTheSeriesAndOffersWhatsNew)
     EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
     EXPECT_TRUE(app->drawers()->drawersEnabled());
     EXPECT_TRUE(noted("showWhatsNew"));
+}
+
+TEST_F(Splash, TheDrawerIsShutAndOutOfSightFromTheFirstFrame)
+{
+    MainMenu *menu = app->mainMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(app->isMenuOpen());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_LE(menu->mapToScene({menu->width(), 0}).x(), 0);
+    settle();
+    EXPECT_FALSE(menu->isVisible()); // no slide shut either
+    // It still slides out when asked.
+    finishFirstLoad();
+    app->showMenu();
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->mapToScene({0, 0}).x() == 0; }));
+    EXPECT_TRUE(menu->isVisible());
 }
 
 TEST_F(Splash, WhatsNewIsOfferedOnlyWhileItsReleaseKeyIsUnset)
@@ -63,6 +80,22 @@ TEST_F(Splash, PushedOverAScreenWithItsTextThenUncovered)
     app->hideSplash();
     EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
     EXPECT_FALSE(noted("showWhatsNew"));
+}
+
+TEST_F(Splash, WithoutAnySeriesListAFailedLoadKeepsLoadingDataUpForTheRetry)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Mirabind::database->dispatchEvent(TeskDB::SERIES_LOAD_FAIL);
+        settle();
+        EXPECT_EQ(nav()->stack(), QStringList{"SPLASH"}) << attempt;
+        EXPECT_EQ(visibleScreens(), QStringList{"SPLASH"}) << attempt;
+        EXPECT_EQ(splash()->status(), "LOADING DATA") << attempt;
+        EXPECT_FALSE(app->drawers()->drawersEnabled()) << attempt;
+        Mirabind::database->dispatchEvent(TeskDB::SERIES_LOADING); // the retry
+    }
+    finishFirstLoad();
+    EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
 }
 
 // A failing refresh: the store's own listener answers the failure with a new load, whose

@@ -4,6 +4,7 @@
 
 #include "core/TextureCache.h"
 #include "ui/components/TeskImageLoader.h"
+#include "objects/TeskSet.h"
 #include "ui/components/TeskTextRestrict.h"
 #include "workers/TeskWorker.h"
 
@@ -12,7 +13,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QSet>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 namespace {
 
@@ -118,24 +122,32 @@ TEST_F(Controls, SwitchStartsOffAndButtonSizes)
     delete button;
 }
 
-TEST(ImageCacheName, FromTheAddress)
+TEST(ImageCacheName, ReadableStableAndNeverShared)
 {
-    const struct { const char *address; const char *name; } rows[] = {
-        {"https://img.example/cards/12.png", "12.png"},
-        {"https://img.example/cards/?abc", "?abc"},
-        {"https://img.example/a/b/x.jpg", "x.jpg"},
+    // The readable last segment stays, with a tag of the whole address before the extension.
+    const struct { const char *address; const char *stem; const char *ending; } rows[] = {
+        {"https://img.example/cards/12.png", "12-", ".png"},
+        {"https://img.example/cards/12.png?width=150", "12-", ".png"},
+        {"https://img.example/a/b/x.jpg", "x-", ".jpg"},
+        {"https://img.example/cards/?abc", "?abc-", ""},
     };
-    for (const auto &r : rows)
-        EXPECT_EQ(TeskImageLoader::cacheFileName(r.address), r.name) << r.address;
-    // A cut query keeps the thumbnail apart from its full picture, and is stable.
-    const QString thumb = TeskImageLoader::cacheFileName("https://img.example/cards/12.png?width=150");
-    EXPECT_NE(thumb, "12.png");
-    EXPECT_TRUE(thumb.startsWith("12-") && thumb.endsWith(".png")) << thumb.toStdString();
-    EXPECT_EQ(thumb, TeskImageLoader::cacheFileName("https://img.example/cards/12.png?width=150"));
+    for (const auto &r : rows) {
+        const QString name = TeskImageLoader::cacheFileName(r.address);
+        EXPECT_TRUE(name.startsWith(r.stem) && name.endsWith(r.ending)) << r.address << " -> " << name.toStdString();
+        EXPECT_EQ(name, TeskImageLoader::cacheFileName(r.address)) << r.address;
+    }
+    // Addresses that differ anywhere never share a file.
+    const QStringList addresses{"https://img.example/sets/101/logo.png", "https://img.example/sets/102/logo.png",
+                                "https://img.example/cards/12.png", "https://img.example/cards/12.png?width=150",
+                                "https://other.example/cards/12.png"};
+    QSet<QString> names;
+    for (const QString &address : addresses)
+        names.insert(TeskImageLoader::cacheFileName(address));
+    EXPECT_EQ(names.size(), addresses.size());
     // Names that could leave the folder, or are no names, become hashes.
     for (const char *bad : {"https://img.example/cards/", "https://img.example/..", "https://img.example/.", "https://x/a\\..\\b.png"}) {
         const QString name = TeskImageLoader::cacheFileName(bad);
-        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name == "." || name == "..") << bad;
+        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name.startsWith('.')) << bad;
         EXPECT_TRUE(name.endsWith(".png")) << bad;
     }
 }
@@ -186,6 +198,11 @@ protected:
         return view;
     }
     QString url(const QString &path) const { return server.url() + path; }
+    // Every picture sent to the background writer so far is on disk, and none will come later.
+    static bool writerDone()
+    {
+        return testsupport::waitFor([] { return Mirabind::instance->teskWorker->idle(); });
+    }
 
     LoopbackHttpServer server;
     QNetworkAccessManager network;
@@ -211,7 +228,7 @@ TEST_F(ImageLoading, DownloadShowsSavesAndACacheHitNeitherDownloadsNorSaves)
     EXPECT_EQ(second->status(), TeskImageLoader::Status::Ready); // at once, from the cache
     EXPECT_EQ(server.requests.size(), 1);
     EXPECT_EQ(Mirabind::cardCache->retainCount(address), 2);
-    testsupport::processEvents(10);
+    ASSERT_TRUE(writerDone());
     EXPECT_FALSE(QFile::exists(file));
     first.reset();
     second.reset();
@@ -237,8 +254,8 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
         if (row.localFile)
             EXPECT_EQ(view->source(), "file://" + local) << row.what;
         ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
-        testsupport::processEvents(10);
-        EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(QString("n%1.png").arg(n)))) << row.what;
+        ASSERT_TRUE(writerDone()) << row.what;
+        EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address)))) << row.what;
         EXPECT_FALSE(QDir(Mirabind::CARD_CACHE_DIR()).exists() && !QDir(Mirabind::CARD_CACHE_DIR()).isEmpty()) << row.what;
         ++n;
     }
@@ -263,6 +280,215 @@ TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
             drawn = shot.pixelColor(x, y) != QColor(Qt::white);
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(Mirabind::cardCache->hasTexture(url("/cards/missing.png")));
+    ASSERT_TRUE(writerDone());
+    EXPECT_FALSE(QDir(Mirabind::CARD_CACHE_DIR()).exists() && !QDir(Mirabind::CARD_CACHE_DIR()).isEmpty());
+}
+
+TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
+{
+    Mirabind::CACHE_ENABLED = true;
+    // Like an image server that names every set's pictures alike.
+    const QStringList paths{"/sets/101/logo.png", "/sets/101/symbol.png", "/sets/102/logo.png", "/sets/102/symbol.png"};
+    const auto colourOf = [&](const QByteArray &path) { return QColor::fromHsv(int(paths.indexOf(QString::fromLatin1(path))) * 80, 255, 200); };
+    server.setHandler([&](const LoopbackHttpServer::Request &request, const LoopbackHttpServer::Responder &responder) {
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(colourOf(request.path));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        responder.send(200, "image/png", bytes);
+    });
+    for (const QString &path : paths) {
+        std::unique_ptr<TeskImageLoader> view(new TeskImageLoader(true, Mirabind::LOGO_CACHE_DIR(), app));
+        view->setTextureCacheName("");
+        view->setSource(url(path));
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << qPrintable(path);
+    }
+    ASSERT_TRUE(writerDone());
+    EXPECT_EQ(QDir(Mirabind::LOGO_CACHE_DIR()).entryList(QDir::Files).size(), 4);
+
+    for (const char *id : {"101", "102"}) {
+        TeskSet set({{"setid", id}, {"image_logo", url(QString("/sets/%1/logo.png").arg(id))},
+                     {"image_symbol", url(QString("/sets/%1/symbol.png").arg(id))}});
+        const struct { QString local; QString path; } pictures[] = {
+            {set.logo_url_local(), QString("/sets/%1/logo.png").arg(id)},
+            {set.symbol_url_local(), QString("/sets/%1/symbol.png").arg(id)},
+        };
+        for (const auto &picture : pictures) {
+            ASSERT_FALSE(picture.local.startsWith("http")) << qPrintable(picture.path); // found in the cache
+            EXPECT_EQ(QImage(picture.local).pixel(1, 1), colourOf(picture.path.toLatin1()).rgba()) << qPrintable(picture.path);
+        }
+    }
+}
+
+// Holds every decode worker until it goes out of scope, so that a test decides when decodes run.
+class BusyDecoders
+{
+public:
+    BusyDecoders()
+        : m_count(TeskImageLoader::decodePool()->maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            TeskImageLoader::decodePool()->start([this] {
+                m_started.release();
+                m_gate.acquire();
+            });
+        m_started.acquire(m_count);
+    }
+    ~BusyDecoders() { release(); }
+    void release()
+    {
+        m_gate.release(m_count);
+        m_count = 0;
+    }
+
+private:
+    int m_count;
+    QSemaphore m_started;
+    QSemaphore m_gate;
+};
+
+QByteArray pngOf(const QColor &colour)
+{
+    QImage picture(4, 3, QImage::Format_ARGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ImageDecoding : public ImageLoading
+{
+protected:
+    void SetUp() override
+    {
+        ImageLoading::SetUp();
+        server.setHandler([](const LoopbackHttpServer::Request &request, const LoopbackHttpServer::Responder &responder) {
+            responder.send(200, "image/png", pngOf(request.path.contains("red") ? kRed : kTranslucent));
+        });
+        QObject::connect(&network, &QNetworkAccessManager::finished, [this] { ++downloads; });
+        Mirabind::CACHE_ENABLED = true;
+    }
+    QString file(const QString &name, const QColor &colour)
+    {
+        const QString path = storage.file(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(pngOf(colour));
+        return path;
+    }
+    static QColor shownColour(const TeskImageLoader &view) { return view.picture().pixelColor(1, 1); }
+    // Until the download has arrived and its decode is queued.
+    bool downloaded(int count) { return testsupport::waitFor([&] { return downloads == count; }); }
+
+    int downloads = 0;
+
+    static inline const QColor kRed{220, 20, 20};
+    static inline const QColor kBlue{20, 20, 220};
+    static inline const QColor kTranslucent{10, 200, 30, 128};
+};
+
+TEST_F(ImageDecoding, PicturesAreDecodedOnTheWorkersAndReachTheItem)
+{
+    const struct { const char *what; bool download; } rows[] = {{"a file", false}, {"a download", true}};
+    for (const auto &row : rows) {
+        const QString address = row.download ? url("/logos/translucent.png") : file("translucent.png", kTranslucent);
+        std::unique_ptr<TeskImageLoader> view(loader(true));
+        int completions = 0;
+        QObject::connect(view.get(), &TeskImageLoader::complete, [&] { ++completions; });
+        BusyDecoders busy;
+        view->setSource(address);
+        if (row.download)
+            ASSERT_TRUE(downloaded(1)) << row.what;
+        testsupport::processEvents(10);
+        // The interface thread did not decode it: every worker is held.
+        EXPECT_EQ(view->status(), TeskImageLoader::Status::Loading) << row.what;
+        EXPECT_TRUE(view->picture().isNull()) << row.what;
+        busy.release();
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
+        EXPECT_EQ(completions, 1) << row.what;
+        EXPECT_EQ(view->picture().size(), QSize(4, 3)) << row.what;
+        EXPECT_EQ(shownColour(*view).alpha(), 128) << row.what;
+        EXPECT_EQ(Mirabind::cardCache->retainCount(view->source()), 1) << row.what;
+        if (row.download) {
+            // The cache file holds the downloaded pixels exactly, translucent ones included.
+            const QString saved = QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address));
+            ASSERT_TRUE(testsupport::waitFor([&] { return QFile::exists(saved); })) << row.what;
+            EXPECT_EQ(QImage(saved).pixelColor(1, 1), kTranslucent) << row.what;
+        }
+    }
+}
+
+TEST_F(ImageDecoding, ALateDecodeForAnAddressNoLongerShownIsDropped)
+{
+    // Queued behind busy workers, or decoded already when the item moved on.
+    for (const bool decodedBeforeTheChange : {false, true}) {
+        const QString red = file("red.png", kRed);
+        const QString blue = file("blue.png", kBlue);
+        std::unique_ptr<TeskImageLoader> view(loader(false));
+        int completions = 0;
+        QObject::connect(view.get(), &TeskImageLoader::complete, [&] { ++completions; });
+        {
+            BusyDecoders busy;
+            view->setSource(red);
+            if (decodedBeforeTheChange) {
+                busy.release();
+                TeskImageLoader::decodePool()->waitForDone(); // its result waits in the event queue
+            }
+            view->setSource(blue);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; }))
+            << decodedBeforeTheChange;
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        EXPECT_EQ(shownColour(*view), kBlue) << decodedBeforeTheChange;
+        EXPECT_EQ(completions, 1) << decodedBeforeTheChange;
+        EXPECT_FALSE(Mirabind::cardCache->hasTexture("file://" + red)) << decodedBeforeTheChange;
+
+        // Cleared while a decode runs: nothing shows afterwards.
+        {
+            BusyDecoders busy;
+            downloads = 0;
+            view->setSource(url("/logos/red.png"));
+            ASSERT_TRUE(downloaded(1));
+            view->setSource(QString());
+        }
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        EXPECT_EQ(view->status(), TeskImageLoader::Status::Null) << decodedBeforeTheChange;
+        EXPECT_TRUE(view->picture().isNull()) << decodedBeforeTheChange;
+        EXPECT_EQ(completions, 1) << decodedBeforeTheChange;
+        view.reset();
+        Mirabind::cardCache->clear();
+    }
+}
+
+TEST_F(ImageDecoding, AnItemDestroyedBeforeItsDecodeEndsIsSafe)
+{
+    const QString address = url("/logos/translucent.png");
+    const QString saved = QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address));
+    for (const bool decodedBeforeTheEnd : {false, true}) {
+        {
+            BusyDecoders busy;
+            std::unique_ptr<TeskImageLoader> view(loader(true));
+            downloads = 0;
+            view->setSource(address);
+            ASSERT_TRUE(downloaded(1)) << decodedBeforeTheEnd;
+            if (decodedBeforeTheEnd) {
+                busy.release();
+                TeskImageLoader::decodePool()->waitForDone();
+            }
+        }
+        TeskImageLoader::decodePool()->waitForDone();
+        testsupport::processEvents(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Mirabind::cardCache->hasTexture(address)) << decodedBeforeTheEnd;
+        EXPECT_EQ(Mirabind::cardCache->retainCount(address), 0) << decodedBeforeTheEnd;
+        EXPECT_FALSE(QFile::exists(saved)) << decodedBeforeTheEnd;
+    }
 }
 
 } // namespace

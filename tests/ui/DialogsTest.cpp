@@ -7,6 +7,9 @@
 #include "objects/TeskUser.h"
 #include "ui/TeskAlert.h"
 
+#include <cmath>
+#include "core/BaseApplication.h"
+
 #include <QTest>
 
 namespace {
@@ -172,6 +175,27 @@ TEST_F(Dialogs, AlertAnswersByLabelAndTheCrossPicksTheLast)
     }
 }
 
+TEST_F(Dialogs, TheAlertsCrossIsSeenOnItsPanelAndAFingerBesideItStillFindsIt)
+{
+    QStringList answers;
+    TeskAlert *alert = app->showAlertWithTitle("Exit application", "Are you sure you want to exit?", {"Exit", "Cancel"},
+                                               [&](const QString &label) { answers << label; });
+    settle();
+    const double side = 0.0272 * Mirabind::STAGE_HEIGHT_PROPORTIONAL;
+    const double inset = std::floor(0.025 * BaseApplication::stageWidth);
+    const QPointF centre = alert->mapToScene({alert->width() - inset - side / 2, inset + side / 2});
+    const QImage shot = window->grabWindow();
+    const double scale = shot.width() / double(window->width());
+    int dark = 0;
+    for (int y = int((centre.y() - side / 2) * scale); y < int((centre.y() + side / 2) * scale); ++y)
+        for (int x = int((centre.x() - side / 2) * scale); x < int((centre.x() + side / 2) * scale); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 160;
+    EXPECT_GT(dark, int(side * scale)); // at least a stroke's length of it
+    // A tap just below the drawn cross, within a finger's width of its centre.
+    tap(QPointF(centre.x(), centre.y() + side / 2 + 4));
+    EXPECT_EQ(answers, QStringList{"Cancel"});
+}
+
 TEST_F(Dialogs, ATapBesideAnAlertAndTheBackKeyLeaveItOpen)
 {
     QStringList answers;
@@ -228,6 +252,31 @@ TEST_F(Dialogs, FormReadsTitleDescriptionFormButtonsWhateverTheOrder)
     EXPECT_EQ(button->height(), std::floor(0.07 * Mirabind::STAGE_HEIGHT_PROPORTIONAL + 0.5));
     tap(button);
     EXPECT_EQ(taps, 1);
+    dialog->closeModal(false, true);
+    delete dialog;
+}
+
+TEST_F(Dialogs, FormButtonsStayInTheOrderTheyCameInAndEachTapRunsItsOwnCallback)
+{
+    QPointer<TeskModalWithForm> dialog = new TeskModalWithForm;
+    app->showModal(dialog);
+    settle();
+    QStringList taps;
+    QQuickItem *save = dialog->createAndAddButton("Save", 0x00B5FF, [&] { taps << "Save"; });
+    QQuickItem *keep = dialog->createAndAddButton("Keep", 0x00B5FF, [&] { taps << "Keep"; });
+    auto *custom = new QQuickItem;
+    custom->setSize({dialog->getContentWidth(), 30});
+    dialog->addButton(custom);
+    QQuickItem *cancel = dialog->createAndAddButton("Cancel", 0xAAAAAA, [&] { taps << "Cancel"; });
+    settle();
+    ASSERT_TRUE(save && keep && cancel);
+    EXPECT_LT(save->mapToScene({0, 0}).y(), keep->mapToScene({0, 0}).y());
+    EXPECT_LT(keep->mapToScene({0, 0}).y(), custom->mapToScene({0, 0}).y());
+    EXPECT_LT(custom->mapToScene({0, 0}).y(), cancel->mapToScene({0, 0}).y());
+    tap(keep);
+    tap(cancel);
+    tap(save);
+    EXPECT_EQ(taps, (QStringList{"Keep", "Cancel", "Save"}));
     dialog->closeModal(false, true);
     delete dialog;
 }

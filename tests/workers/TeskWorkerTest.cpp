@@ -102,6 +102,31 @@ TEST(TeskWorker, TheWriterKeepsItsOwnCopyOfEachMessage)
     EXPECT_EQ(readAll(path), "as sent");
 }
 
+TEST(TeskWorker, IdleOnlyOnceEverythingSentSoFarIsOnDisk)
+{
+    TeskWorker worker;
+    EXPECT_TRUE(worker.idle()); // nothing sent
+    EXPECT_FALSE(worker.send(saveFile(storagePath("early.json"), "{}")));
+    EXPECT_TRUE(worker.idle()); // a refused send is nothing to wait for
+    ASSERT_TRUE(startWorker(worker));
+    const QString big(256 * 1024, QChar(u'x'));
+    QStringList paths;
+    for (int i = 0; i < 20; ++i) {
+        paths << storagePath(QString("batch/%1.json").arg(i));
+        ASSERT_TRUE(worker.send(saveFile(paths.last(), big + QString::number(i))));
+    }
+    // A message without a file name is handled too, though nothing is written for it.
+    ASSERT_TRUE(worker.send({{"action", "saveFile"}, {"filedata", "lost"}}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return worker.idle(); }));
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(readAll(paths[i]), (big + QString::number(i)).toUtf8()) << i;
+
+    // A writer that ended has nothing left to do.
+    ASSERT_TRUE(worker.send({{"action", "deleteFile"}}));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !worker.ready(); }));
+    EXPECT_TRUE(worker.idle());
+}
+
 TEST(TeskWorker, AMessageWithoutAFileNameIsSkippedAndTheWriterGoesOn)
 {
     TeskWorker worker;

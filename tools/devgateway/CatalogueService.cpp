@@ -58,8 +58,8 @@ QVariantMap CatalogueService::setRow(qint64 id)
                         {QStringLiteral("card_count"), q.value(5).toInt()},
                         {QStringLiteral("secret_count"), q.value(6).toInt()},
                         {QStringLiteral("variant_count"), q.value(7).toInt()},
-                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1/logo.png").arg(id))},
-                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1/symbol.png").arg(id))},
+                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
+                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))},
                     };
                     if (q.value(8).toInt() == 1) {
                         QVariantList cards;
@@ -87,7 +87,7 @@ QVariantMap CatalogueService::cardRow(const QSqlQuery &q, bool variant) const
         {QStringLiteral("rarity"), q.value(4).toInt()},
         {QStringLiteral("description"), q.value(5).toString()},
         {QStringLiteral("has_image"), q.value(6).toInt()},
-        {QStringLiteral("thumb"), imageUrl(QStringLiteral("/images/cards/%1.png?width=150").arg(id))},
+        {QStringLiteral("thumb"), imageUrl(QStringLiteral("/images/cards/%1_thumb.png").arg(id))},
         {QStringLiteral("image"), imageUrl(QStringLiteral("/images/cards/%1.png").arg(id))},
         {QStringLiteral("image_full"), imageUrl(QStringLiteral("/images/cards/%1_full.png").arg(id))},
     };
@@ -143,8 +143,8 @@ MethodResult CatalogueService::fetchSeries(const Arguments &)
                         {QStringLiteral("accent_color"), q.value(4).toString()},
                         {QStringLiteral("language"), q.value(5).toInt()},
                         {QStringLiteral("date_released"), q.value(6).toLongLong()},
-                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1/logo.png").arg(id))},
-                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1/symbol.png").arg(id))},
+                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
+                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))},
                     });
                 });
     for (qsizetype i = 0; i < ids.size(); ++i) {

@@ -243,8 +243,8 @@ QByteArray DemoArtwork::png(const QString &path, int width)
 
 QByteArray DemoArtwork::draw(const QString &path)
 {
-    static const QRegularExpression setPath(QStringLiteral("^/images/sets/(\\d{1,9})/(logo|symbol)\\.png$"));
-    static const QRegularExpression cardPath(QStringLiteral("^/images/cards/(\\d{1,9})(_full)?\\.png$"));
+    static const QRegularExpression setPath(QStringLiteral("^/images/sets/(\\d{1,9})-(logo|symbol)\\.png$"));
+    static const QRegularExpression cardPath(QStringLiteral("^/images/cards/(\\d{1,9})(_full|_thumb)?\\.png$"));
     static const QRegularExpression sourcePath(QStringLiteral("^/images/sources/(\\d{1,3})\\.png$"));
 
     if (const auto m = setPath.match(path); m.hasMatch()) {
@@ -267,7 +267,7 @@ QByteArray DemoArtwork::draw(const QString &path)
         const qint64 id = m.captured(1).toLongLong();
         bool found = false;
         QImage image;
-        const int width = m.captured(2).isEmpty() ? cardWidth : fullCardWidth;
+        const int width = m.captured(2) == u"_full" ? fullCardWidth : cardWidth;
         m_db.select(QStringLiteral("SELECT c.name, COALESCE(c.card_number_prefix, '') || c.card_number, c.rarity, s.name, r.accent_color, 0"
                                    " FROM cards c JOIN sets s ON s.id = c.set_id JOIN series r ON r.id = s.series_id WHERE c.id = ?"
                                    " UNION ALL SELECT v.name, COALESCE(v.card_number_prefix, '') || v.card_number, v.rarity, s.name,"
@@ -280,6 +280,8 @@ QByteArray DemoArtwork::draw(const QString &path)
                         image = drawCard(id, q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(),
                                          q.value(3).toString(), QColor(q.value(4).toString()), q.value(5).toInt() == 1, width);
                     });
+        if (found && m.captured(2) == u"_thumb")
+            image = image.scaledToWidth(thumbWidth, Qt::SmoothTransformation);
         return found ? encode(image) : QByteArray();
     }
     if (const auto m = sourcePath.match(path); m.hasMatch()) {

@@ -7,10 +7,11 @@
 class GatewayDatabase;
 
 // The catalogue's pictures, drawn on demand from the database rows and kept in a small cache:
-//   /images/sets/<id>/logo.png, /images/sets/<id>/symbol.png   (sets and series)
-//   /images/cards/<id>.png, /images/cards/<id>_full.png         (cards and variants)
+//   /images/sets/<id>-logo.png, /images/sets/<id>-symbol.png    (sets and series)
+//   /images/cards/<id>.png, <id>_full.png, <id>_thumb.png       (cards and variants)
 //   /images/sources/<id>.png                                   (price source logos)
-// "?width=N" (16 to 1200) scales a picture down to that width, as the thumbnails ask.
+// Every picture has a name of its own, as on a real image server. "?width=N" (16 to 1200)
+// scales a picture down to that width, as the app asks for its thumbnails.
 class DemoArtwork
 {
 public:
@@ -22,6 +23,7 @@ public:
     static constexpr int cardWidth = 600;
     static constexpr int cardHeight = 838;
     static constexpr int fullCardWidth = 1000;
+    static constexpr int thumbWidth = 150;
 
 private:
     QByteArray draw(const QString &path);

@@ -144,9 +144,9 @@ void DevGateway::handle(const QHttpServerRequest &request, QTcpSocket *socket)
         return;
     }
     if (get && path.startsWith(u"/images/")) {
-        // The app adds its own query to thumbnail addresses that already hold one
-        // ("…?width=150?crop=250,250&crop_gravity=north"): read every "?" after the first as "&".
-        const QUrlQuery query(request.url().query(QUrl::FullyDecoded).replace(u'?', u'&'));
+        // Picture addresses carry no query of their own; this one is the app's
+        // ("?width=150", "?crop=250,250&crop_gravity=north").
+        const QUrlQuery query(request.url().query(QUrl::FullyDecoded));
         const QString width = query.queryItemValue(QStringLiteral("width"));
         bool ok = true;
         const int w = width.isEmpty() ? 0 : width.toInt(&ok);

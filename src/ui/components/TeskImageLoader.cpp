@@ -9,12 +9,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QPointer<QNetworkAccessManager> s_manager;
@@ -25,7 +29,26 @@ QNetworkAccessManager *manager()
         s_manager = new QNetworkAccessManager(qApp);
     return s_manager;
 }
+
+QPointer<QThreadPool> s_pool;
 } // namespace
+
+struct TeskImageLoader::Decoded
+{
+    QImage picture;
+    QVariantMap save;
+};
+
+QThreadPool *TeskImageLoader::decodePool()
+{
+    if (!s_pool) {
+        // Owned by the application, whose end waits for the decodes still running.
+        s_pool = new QThreadPool(qApp);
+        // One core stays free for the interface and the renderer.
+        s_pool->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 4));
+    }
+    return s_pool;
+}
 
 TeskImageLoader::TeskImageLoader(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -45,6 +68,7 @@ TeskImageLoader::~TeskImageLoader()
 {
     if (m_reply)
         m_reply->abort();
+    cancelDecode();
     release();
 }
 
@@ -173,6 +197,7 @@ void TeskImageLoader::load()
         m_reply->abort();
         m_reply = nullptr;
     }
+    cancelDecode();
     release();
     show(QImage());
     if (m_source.isEmpty()) {
@@ -196,17 +221,7 @@ void TeskImageLoader::load()
     const QUrl url(m_source);
     if (url.isLocalFile() || m_source.startsWith(QLatin1String("qrc:")) || m_source.startsWith(QLatin1Char(':'))) {
         const QString path = url.isLocalFile() ? url.toLocalFile() : m_source.mid(m_source.indexOf(QLatin1Char(':')));
-        const quint64 generation = m_generation;
-        // Later, like a download, so that owners see the same order of notices.
-        QTimer::singleShot(0, this, [this, path, generation] {
-            if (generation != m_generation)
-                return;
-            QImage picture(path);
-            if (picture.isNull())
-                onLoadFailed();
-            else
-                onLoadComplete(picture, false);
-        });
+        decodeLater({}, path, false);
         return;
     }
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
@@ -227,14 +242,62 @@ void TeskImageLoader::load()
             return;
         m_reply = nullptr;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QImage picture;
         if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-            picture = QImage::fromData(reply->readAll());
-        if (picture.isNull())
-            onLoadFailed();
+            decodeLater(reply->readAll(), {}, true);
         else
-            onLoadComplete(picture, true);
+            onLoadFailed();
     });
+}
+
+bool TeskImageLoader::saveWanted() const
+{
+    return cacheIfNotLocal && !isLocal() && Mirabind::CACHE_ENABLED && !cacheDirectory.isEmpty();
+}
+
+void TeskImageLoader::decodeLater(const QByteArray &bytes, const QString &path, bool downloaded)
+{
+    // The worker gets values only: it never touches the item, which may be gone when it ends.
+    auto decode = [](QPromise<Decoded> &promise, const QByteArray &bytes, const QString &path, bool prepareSave) {
+        if (promise.isCanceled())
+            return;
+        const QImage picture = path.isEmpty() ? QImage::fromData(bytes) : QImage(path);
+        Decoded decoded;
+        if (!picture.isNull()) {
+            // The file keeps the picture's own pixels; the drawing format may round translucent ones.
+            if (prepareSave)
+                decoded.save = saveImageMessage(QString(), picture);
+            decoded.picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                                 : QImage::Format_RGB32);
+        }
+        promise.addResult(std::move(decoded));
+    };
+    auto *watcher = new QFutureWatcher<Decoded>(this);
+    m_decoding = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, downloaded, generation = m_generation] {
+        watcher->deleteLater();
+        if (generation != m_generation || watcher != m_decoding)
+            return; // a late picture for an address the item no longer shows
+        m_decoding = nullptr;
+        const Decoded decoded = watcher->future().resultCount() > 0 ? watcher->result() : Decoded();
+        if (decoded.picture.isNull()) {
+            onLoadFailed();
+            return;
+        }
+        m_preparedSave = decoded.save;
+        onLoadComplete(decoded.picture, downloaded);
+        m_preparedSave.clear();
+    });
+    watcher->setFuture(QtConcurrent::run(decodePool(), decode, bytes, path, downloaded && saveWanted()));
+}
+
+void TeskImageLoader::cancelDecode()
+{
+    if (!m_decoding)
+        return;
+    m_decoding->disconnect(this);
+    m_decoding->cancel();
+    m_decoding->deleteLater();
+    m_decoding = nullptr;
 }
 
 void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
@@ -245,11 +308,12 @@ void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
         m_retainedKey = m_source;
     }
     TeskWorker *worker = Mirabind::instance ? Mirabind::instance->teskWorker : nullptr;
-    const bool wanted = downloaded && cacheIfNotLocal && !isLocal() && Mirabind::CACHE_ENABLED && !cacheDirectory.isEmpty();
-    if (wanted && worker && worker->ready()) {
+    if (downloaded && saveWanted() && worker && worker->ready()) {
         QDir().mkpath(cacheDirectory);
         const QString fileName = QDir(cacheDirectory).filePath(cacheFileName(m_source));
-        worker->send(saveImageMessage(fileName, picture)); // a failure to post is ignored
+        QVariantMap message = m_preparedSave.isEmpty() ? saveImageMessage(fileName, picture) : m_preparedSave;
+        message.insert(QStringLiteral("filename"), fileName);
+        worker->send(message); // a failure to post is ignored
     }
     show(picture);
     setStatus(Status::Ready);

@@ -7,12 +7,17 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QThreadPool;
 class TextureCache;
+template <typename T>
+class QFutureWatcher;
 
 // An image view for set logos, card pictures and thumbnails: it downloads web pictures itself,
 // shares them through one of the application's texture caches, loads files (an absolute path is
 // a file), shows the atlas placeholder until a picture is there, can round its corners, and
-// saves each picture it downloaded into the disk cache through the background writer.
+// saves each picture it downloaded into the disk cache through the background writer. Pictures
+// are decoded on a worker pool and handed back to the item on the interface thread; a picture
+// that comes back for an address the item no longer shows is dropped.
 class TeskImageLoader : public QQuickPaintedItem
 {
     Q_OBJECT
@@ -63,6 +68,8 @@ public:
 
     // Tests: the downloads go through this manager.
     static void setNetworkAccessManager(QNetworkAccessManager *manager);
+    // The worker threads that decode pictures (made on first use, owned by the application).
+    static QThreadPool *decodePool();
 
     void paint(QPainter *painter) override;
 
@@ -84,7 +91,11 @@ protected:
     virtual void onLoadFailed();
 
 private:
+    struct Decoded;
     void load();
+    void decodeLater(const QByteArray &bytes, const QString &path, bool downloaded);
+    void cancelDecode();
+    bool saveWanted() const;
     void release();
     void setStatus(Status status);
     void show(const QImage &picture);
@@ -101,5 +112,8 @@ private:
     QImage m_picture;
     QImage m_shown;
     QPointer<QNetworkReply> m_reply;
+    QFutureWatcher<Decoded> *m_decoding = nullptr;
+    // The writer's message made with the decode, before the picture took its drawing format.
+    QVariantMap m_preparedSave;
     quint64 m_generation = 0;
 };

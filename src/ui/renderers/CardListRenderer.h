@@ -2,7 +2,6 @@
 
 #include "ui/renderers/ListItemRenderer.h"
 
-#include <QMetaObject>
 #include <QPointer>
 
 class TeskCard;
@@ -10,13 +9,16 @@ class TeskCard;
 // The base of the card rows: holds the row's card and binds the row's collect check both ways to
 // the card's owned flag (a tap on the check writes the card; the card's "event_collection_updated"
 // sets the check, which writes nothing back). A tap on the row outside the check triggers it.
-// The view hands its check over as btnCheck and shows the texts and picture the fill sets.
+// The view shows checkSelected on its check, reports the user's taps on it through
+// userToggledCheck and taps elsewhere on the row through tapRow, and hands its check over as
+// btnCheck (for what drives the row from outside).
 class CardListRenderer : public ListItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("a base class")
     Q_PROPERTY(QQuickItem *btnCheck READ btnCheck WRITE setBtnCheck NOTIFY btnCheckChanged)
+    Q_PROPERTY(bool checkSelected READ checkSelected NOTIFY checkSelectedChanged)
     Q_PROPERTY(QString nameText READ nameText NOTIFY contentChanged)
     Q_PROPERTY(QString secondText READ secondText NOTIFY contentChanged)
     Q_PROPERTY(QString secondFace READ secondFace NOTIFY contentChanged)
@@ -35,7 +37,11 @@ public:
 
     QQuickItem *btnCheck() const { return m_btnCheck; }
     void setBtnCheck(QQuickItem *check);
-    bool checkSelected() const;
+    bool checkSelected() const { return m_checkSelected; }
+    // The user tapped the check; the card follows.
+    Q_INVOKABLE void userToggledCheck(bool checked);
+    // The user tapped the row outside its check.
+    Q_INVOKABLE void tapRow();
 
     QString nameText() const { return m_nameText; }
     QString secondText() const { return m_secondText; }
@@ -46,6 +52,7 @@ public:
 
 signals:
     void btnCheckChanged();
+    void checkSelectedChanged();
     void contentChanged();
 
 protected:
@@ -55,18 +62,7 @@ protected:
     virtual void fillFromCard(TeskCard &card) = 0;
     virtual void onCollectionChanged();
 
-protected slots:
     virtual void onCheckChange();
-
-protected:
-
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseUngrabEvent() override;
-    void touchEvent(QTouchEvent *event) override;
-    // A release at a scene point: the row triggers when what lies there is the row or inside it.
-    void onTouched(QPointF scenePoint);
-
     void setCheckSelected(bool selected);
 
     QPointer<TeskCard> _card;
@@ -82,6 +78,5 @@ private:
     void unbind();
 
     QPointer<QQuickItem> m_btnCheck;
-    QMetaObject::Connection m_checkConnection;
-    bool m_pressed = false;
+    bool m_checkSelected = false;
 };

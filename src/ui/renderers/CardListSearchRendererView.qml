@@ -15,6 +15,10 @@ CardListSearchRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
+    TapHandler {
+        onTapped: row.tapRow()
+    }
+
     Rectangle {
         id: container
 
@@ -67,6 +71,9 @@ CardListSearchRenderer {
 
         TeskCheck {
             id: btnCheck
+
+            checked: row.checkSelected
+            onUserChanged: row.userToggledCheck(checked)
 
             anchors.verticalCenter: parent.verticalCenter
             size: row.checkSize

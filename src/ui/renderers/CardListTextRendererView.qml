@@ -15,6 +15,10 @@ CardListTextRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
+    TapHandler {
+        onTapped: row.tapRow()
+    }
+
     Rectangle {
         id: container
 
@@ -68,6 +72,9 @@ CardListTextRenderer {
 
         TeskCheck {
             id: btnCheck
+
+            checked: row.checkSelected
+            onUserChanged: row.userToggledCheck(checked)
 
             anchors.verticalCenter: parent.verticalCenter
             size: row.checkSize

@@ -11,6 +11,10 @@ CardListThumbRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
+    TapHandler {
+        onTapped: row.tapRow()
+    }
+
     Rectangle {
         id: container
 
@@ -56,6 +60,9 @@ CardListThumbRenderer {
 
     TeskCheck {
         id: btnCheck
+
+        checked: row.checkSelected
+        onUserChanged: row.userToggledCheck(checked)
 
         size: Math.round(row.bodyWidth * 0.25)
         x: row.bodyWidth - size + 1

@@ -1,11 +1,9 @@
 import QtQuick
 import Mirabind
 
-// A short message at the bottom of the screen; the application object closes it after 2.5 s.
-Item {
+TeskToast {
     id: toast
 
-    property string message
     readonly property real stageWidth: TeskStage.root.stageWidth
     readonly property real stageHeight: TeskStage.root.stageHeight
     readonly property real bottomInset: Math.max(Math.round(0.05 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL),

@@ -1,0 +1,108 @@
+#include "GlobalAnswers.h"
+
+#include "Mirabind.h"
+#include "core/Loose.h"
+#include "core/ScreenNavigator.h"
+#include "network/AMFLoader.h"
+#include "network/AMFLoaderEvent.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskUser.h"
+#include "screens/TeskScreen.h"
+#include "utils/LocaleLang.h"
+#include "utils/TimeUtils.h"
+
+GlobalAnswers::GlobalAnswers(Mirabind &app)
+    : m_app(app)
+{
+}
+
+void GlobalAnswers::onData(const Event &event)
+{
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e)
+        return;
+    Mirabind::deviceTimeDelta = Mirabind::serverTimeOffset(TimeUtils::timestamp(), e->serverTime, Mirabind::deviceTimeDelta);
+
+    TeskUser *user = Mirabind::user;
+    TeskDB *database = Mirabind::database;
+    const QString method = e->methodCalled;
+    if (method == QLatin1String("login")) {
+        m_app.setShowLoading(false);
+        if (!e->success && !e->errorString.isEmpty())
+            m_app.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString);
+    }
+
+    const QVariantMap params = e->params.toMap();
+    const QString sessionID = params.value(QStringLiteral("sessionid")).toString();
+    if (params.contains(QStringLiteral("user"))) {
+        TeskCollection *collection = database ? database->collection() : nullptr;
+        const int cardsBefore = collection ? collection->numCardsInCollection() : 0;
+        user->setUserData(params.value(QStringLiteral("user")).toMap(), sessionID);
+        if (Mirabind::isSignInMethod(method) && user->loggedIn()) {
+            if (cardsBefore > 0)
+                showUploadPrompt();
+            ScreenNavigator *nav = m_app.navigator();
+            if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
+                && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)
+                m_app.showAccount();
+        }
+    } else if (!sessionID.isEmpty()) {
+        user->setSessionID(sessionID);
+        Mirabind::amfLoader->addHeader(QStringLiteral("app"), Mirabind::appHeader(true, sessionID));
+    }
+
+    // The server's collection replaces the local one; the store writes it on its next change.
+    if (params.contains(QStringLiteral("collection")) && user->loggedIn() && database)
+        database->collection()->setCollectionData(params.value(QStringLiteral("collection")).toMap(), false);
+
+    if (Loose::truthy(params.value(QStringLiteral("logout")))) {
+        user->clearUserData();
+        if (!e->errorString.isEmpty())
+            m_app.showAlert(e->errorString);
+    }
+}
+
+void GlobalAnswers::showUploadPrompt()
+{
+    const QString sync = LocaleLang::localize(QStringLiteral("settings.sync_collection"));
+    const QString cancel = LocaleLang::localize(QStringLiteral("misc.cancel"));
+    Mirabind *app = &m_app;
+    m_app.showAlertWithTitle(sync + QLatin1Char('?'),
+                             LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")), {sync, cancel},
+                             [app, cancel](const QString &label) {
+                                 if (label == cancel) {
+                                     app->showAlertWithTitle(QStringLiteral("Loading Collection"),
+                                                             QStringLiteral("You may need to restart the app if your "
+                                                                            "collection does not properly load initially"));
+                                     return;
+                                 }
+                                 if (TeskDB *database = Mirabind::database)
+                                     database->syncCollection(true);
+                             });
+}
+
+void GlobalAnswers::onError(const Event &event)
+{
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e)
+        return;
+    if (e->methodCalled == QLatin1String("login")) {
+        m_app.setShowLoading(false);
+        m_app.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")),
+                                 e->errorString.isEmpty()
+                                     ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
+                                     : e->errorString);
+    }
+    if (Loose::truthy(e->params.toMap().value(QStringLiteral("logout"))))
+        Mirabind::user->clearUserData();
+}
+
+void GlobalAnswers::onTimeout(const Event &event)
+{
+    const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
+    if (!e || e->methodCalled != QLatin1String("login"))
+        return;
+    m_app.setShowLoading(false);
+    m_app.showAlert(LocaleLang::localize(QStringLiteral("account.login_timeout")));
+}

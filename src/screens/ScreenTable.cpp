@@ -1,0 +1,70 @@
+#include "screens/ScreenTable.h"
+
+#include "objects/TeskDB.h"
+#include "screens/ScreenCardDetail.h"
+#include "screens/ScreenSeries.h"
+#include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSplash.h"
+#include "screens/ScreenStandIn.h"
+#include "screens/TeskScreen.h"
+
+namespace {
+// The card detail screen leaves by this event of its own.
+const QString kCloseEvent = QStringLiteral("close");
+
+ScreenRow standIn(const QString &id, const QString &titleKey)
+{
+    return {id, [titleKey](QQuickItem *parent) { return ScreenStandIn::create(titleKey, {}, parent); },
+            TeskScreen::PEEK_MENU};
+}
+} // namespace
+
+const QList<ScreenRow> &screenTable()
+{
+    using T = ScreenNavigator::Transition;
+    static const QList<ScreenRow> rows = {
+        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent) { return ScreenSplash::create(parent); }, {}},
+        {TeskScreen::SCREEN_SERIES_ENGLISH,
+         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_SERIES_JAPANESE,
+         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
+         TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
+         TeskScreen::GO_BACK},
+        {TeskScreen::SCREEN_SET_DETAIL,
+         [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, parent); },
+         TeskScreen::GO_BACK},
+        {TeskScreen::SCREEN_CARD_DETAIL,
+         [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
+         kCloseEvent, T::CoverUp, T::RevealDown},
+        standIn(TeskScreen::SCREEN_QR_SCANNER, QStringLiteral("peekmenu.code_scanner")),
+        standIn(TeskScreen::SCREEN_COLLECTION, QStringLiteral("peekmenu.my_collection")),
+        standIn(TeskScreen::SCREEN_ACCOUNT, QStringLiteral("account.my_account")),
+        standIn(TeskScreen::SCREEN_SETTINGS, QStringLiteral("peekmenu.settings")),
+        standIn(TeskScreen::SCREEN_ABOUT, QStringLiteral("peekmenu.about")),
+    };
+    return rows;
+}
+
+void installScreens(ScreenNavigator *navigator, QObject *context, const std::function<void()> &toggleMenu)
+{
+    for (const ScreenRow &row : screenTable()) {
+        OrvendiScreen *screen = row.make(navigator);
+        if (!screen)
+            continue;
+        navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
+        auto *teskScreen = qobject_cast<TeskScreen *>(screen);
+        if (!teskScreen || row.leaveEvent.isEmpty())
+            continue;
+        if (row.leaveEvent == TeskScreen::PEEK_MENU) {
+            teskScreen->events()->addEventListener(row.leaveEvent, context, [toggleMenu](const Event &) { toggleMenu(); });
+            continue;
+        }
+        // A screen that leaves by its own event pops only while it is the one shown.
+        const QPointer<ScreenNavigator> nav(navigator);
+        teskScreen->events()->addEventListener(row.leaveEvent, context, [nav, id = row.id](const Event &) {
+            if (nav && nav->activeScreenID() == id)
+                nav->popScreen();
+        });
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+
+class QQuickItem;
+class TeskAlert;
+class TeskModal;
+class TeskModalContainer;
+
+// The layers above the screens: alerts, toasts and dialogs live in the pop-up layer, the loading
+// overlay beside it. The pop-up layer is raised above the overlay before each pop-up; showing the
+// overlay raises it again. The application object owns this and forwards its pop-up operations.
+class Overlays : public QObject
+{
+    Q_OBJECT
+
+public:
+    using AlertCallback = std::function<void(const QString &label)>;
+
+    // Both layers are made on root, the application item, and fill its stage.
+    explicit Overlays(QQuickItem *root);
+
+    void createPopUpLayer();
+    void createLoadingOverlay();
+    // Sizes both layers to the stage.
+    void fit();
+
+    TeskAlert *showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
+                                  AlertCallback callBack);
+    QQuickItem *showToast(const QString &message, std::function<void()> callBack);
+    void showModal(TeskModal *modal);
+    // Not counted: one false takes the overlay down after any number of trues.
+    void setShowLoading(bool show);
+    bool loadingShown() const;
+
+    TeskModalContainer *popUpLayer() const;
+    QQuickItem *loadingOverlay() const;
+
+private:
+    void raisePopUpLayer();
+    QSizeF stageSize() const;
+
+    // Bottom to top: the navigator, the drawer, then these two (whose order the raising swaps),
+    // then the splash.
+    static constexpr qreal Z_POPUP_LAYER = 2;
+    static constexpr qreal Z_LOADING_OVERLAY = 3;
+
+    QQuickItem *m_root;
+    QPointer<TeskModalContainer> m_popUpLayer;
+    QPointer<QQuickItem> m_loadingOverlay;
+};
