@@ -38,7 +38,12 @@ CardDetailMetrics CardDetailMetrics::forStage(double width, double height, doubl
 
 ScreenCardDetail::ScreenCardDetail(QQuickItem *parent)
     : TeskScreen(parent)
+    , m_tabLabels{new LocalizedText(this), new LocalizedText(this), new LocalizedText(this)}
+    , m_fetchingText(new LocalizedText(this))
+    , m_noPricingText(new LocalizedText(this))
+    , m_noVariantsText(new LocalizedText(this))
 {
+    m_fetchingText->setUpperCase(true);
 }
 
 ScreenCardDetail::~ScreenCardDetail()
@@ -142,7 +147,14 @@ void ScreenCardDetail::initialize()
 
 void ScreenCardDetail::createDrawer()
 {
-    readTexts();
+    const QString primary = QStringLiteral("PrimaryFont");
+    const char *tabKeys[] = {"carddetail.card_info", "carddetail.pricing", "carddetail.variants"};
+    for (int i = 0; i < 3; ++i)
+        registerLocalizedButton(m_tabLabels[i], QLatin1String(tabKeys[i]), primary, primary);
+    registerLocalizedTextField(m_fetchingText, QStringLiteral("carddetail.fetching_prices"), primary);
+    registerLocalizedTextField(m_noPricingText, QStringLiteral("carddetail.nopricing"), primary);
+    registerLocalizedTextField(m_noVariantsText, QStringLiteral("carddetail.novariants"), primary);
+    localizationRegistry.apply();
     if (m_historyPanel)
         m_historyPanel->setLoader(Mirabind::amfLoader);
     createDrawerVariants();
@@ -154,15 +166,12 @@ void ScreenCardDetail::createDrawerVariants()
         m_variantModal = ModalVariantDetail::create(nullptr);
 }
 
-void ScreenCardDetail::readTexts()
+QVariantList ScreenCardDetail::tabLabelList() const
 {
-    m_tabLabels = {localize(QStringLiteral("carddetail.card_info")), localize(QStringLiteral("carddetail.pricing")),
-                   localize(QStringLiteral("carddetail.variants"))};
-    m_fetchingText = localize(QStringLiteral("carddetail.fetching_prices")).toUpper();
-    m_noPricingText = localize(QStringLiteral("carddetail.nopricing"));
-    m_noVariantsText = localize(QStringLiteral("carddetail.novariants"));
-    m_textFace = TeskFont::PrimaryFont();
-    emit textsChanged();
+    QVariantList labels;
+    for (LocalizedText *label : m_tabLabels)
+        labels << QVariant::fromValue(static_cast<QObject *>(label));
+    return labels;
 }
 
 CardPriceHistoryPanel *ScreenCardDetail::priceHistoryPanel() const
@@ -431,6 +440,6 @@ void ScreenCardDetail::onScreenHidden()
 
 void ScreenCardDetail::onLanguageChanged()
 {
+    // The registry gives the tabs and notices their new texts and faces.
     TeskScreen::onLanguageChanged();
-    readTexts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/LocalizedText.h"
 #include "screens/TeskScreen.h"
 #include "ui/renderers/RowListModel.h"
 
@@ -45,11 +46,11 @@ class ScreenCardDetail : public TeskScreen
     // The drawer's top offset from its closed place (0 closed, negative open).
     Q_PROPERTY(qreal drawerOffset READ drawerOffset WRITE setDrawerOffset NOTIFY drawerOffsetChanged)
     Q_PROPERTY(int selectedTab READ selectedTab WRITE selectTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY textsChanged)
-    Q_PROPERTY(QString fetchingText READ fetchingText NOTIFY textsChanged)
-    Q_PROPERTY(QString noPricingText READ noPricingText NOTIFY textsChanged)
-    Q_PROPERTY(QString noVariantsText READ noVariantsText NOTIFY textsChanged)
-    Q_PROPERTY(QString textFace READ textFace NOTIFY textsChanged)
+    // The three tabs' labels (LocalizedText), in order.
+    Q_PROPERTY(QVariantList tabLabels READ tabLabelList CONSTANT)
+    Q_PROPERTY(LocalizedText *fetchingText READ fetchingText CONSTANT)
+    Q_PROPERTY(LocalizedText *noPricingText READ noPricingText CONSTANT)
+    Q_PROPERTY(LocalizedText *noVariantsText READ noVariantsText CONSTANT)
     Q_PROPERTY(QString nameText READ nameText NOTIFY renderedChanged)
     Q_PROPERTY(QString rarityText READ rarityText NOTIFY renderedChanged)
     Q_PROPERTY(QString rarityFace READ rarityFace NOTIFY renderedChanged)
@@ -98,11 +99,11 @@ public:
     bool isDrawerOpen() const { return m_drawerOpen; }
     int selectedTab() const { return m_selectedTab; }
     Q_INVOKABLE void selectTab(int index);
-    QStringList tabLabels() const { return m_tabLabels; }
-    QString fetchingText() const { return m_fetchingText; }
-    QString noPricingText() const { return m_noPricingText; }
-    QString noVariantsText() const { return m_noVariantsText; }
-    QString textFace() const { return m_textFace; }
+    QList<LocalizedText *> tabLabels() const { return m_tabLabels; }
+    QVariantList tabLabelList() const;
+    LocalizedText *fetchingText() const { return m_fetchingText; }
+    LocalizedText *noPricingText() const { return m_noPricingText; }
+    LocalizedText *noVariantsText() const { return m_noVariantsText; }
     QString nameText() const { return m_nameText; }
     QString rarityText() const { return m_rarityText; }
     QString rarityFace() const { return m_rarityFace; }
@@ -136,7 +137,6 @@ signals:
     void metricsChanged();
     void drawerOffsetChanged();
     void selectedTabChanged();
-    void textsChanged();
     void renderedChanged();
     void ownedChanged();
     void pricingChanged();
@@ -173,7 +173,6 @@ protected:
 private:
     void setPricing(bool loading, bool none);
     void moveDrawer(qreal offset, std::function<void()> done = {});
-    void readTexts();
     QList<TeskCard *> pagerCards() const;
 
     CardDetailMetrics m_metrics;
@@ -189,11 +188,10 @@ private:
     bool m_listeningToPager = false;
     int m_selectedTab = -1;
     bool m_built = false;
-    QStringList m_tabLabels;
-    QString m_fetchingText;
-    QString m_noPricingText;
-    QString m_noVariantsText;
-    QString m_textFace;
+    QList<LocalizedText *> m_tabLabels;
+    LocalizedText *m_fetchingText;
+    LocalizedText *m_noPricingText;
+    LocalizedText *m_noVariantsText;
     QString m_nameText;
     QString m_rarityText;
     QString m_rarityFace;

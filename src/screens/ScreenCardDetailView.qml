@@ -119,7 +119,7 @@ ScreenCardDetail {
 
                     Item {
                         required property int index
-                        required property string modelData
+                        required property var modelData
 
                         width: screen.tabWidth + (index < 2 ? 1 : 0)
                         height: screen.tabHeight
@@ -129,9 +129,9 @@ ScreenCardDetail {
                             height: parent.height
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            text: parent.modelData
+                            text: parent.modelData.text
                             color: screen.selectedTab === parent.index ? "#000000" : "#C5C5C5"
-                            font: TeskFont.font(screen.textFace === "" ? TeskFont.PrimaryFont : screen.textFace, 0.55 * screen.tabHeight)
+                            font: TeskFont.font(parent.modelData.face, 0.55 * screen.tabHeight)
                         }
 
                         Rectangle {
@@ -299,9 +299,9 @@ ScreenCardDetail {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.WordWrap
-                            text: screen.noPricingText
+                            text: screen.noPricingText.text
                             color: "#AAAAAA"
-                            font: TeskFont.font(screen.textFace === "" ? TeskFont.PrimaryFont : screen.textFace, screen.pageGap)
+                            font: TeskFont.font(screen.noPricingText.face, screen.pageGap)
                         }
 
                         CardPriceHistoryPanelView {
@@ -333,9 +333,9 @@ ScreenCardDetail {
                                     width: 0.6 * screen.stageWidth
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.WordWrap
-                                    text: screen.fetchingText
+                                    text: screen.fetchingText.text
                                     color: "#AAAAAA"
-                                    font: TeskFont.font(screen.textFace === "" ? TeskFont.PrimaryFont : screen.textFace, 0.5 * screen.mb)
+                                    font: TeskFont.font(screen.fetchingText.face, 0.5 * screen.mb)
                                 }
                             }
                         }
@@ -383,9 +383,9 @@ ScreenCardDetail {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.WordWrap
-                            text: screen.noVariantsText
+                            text: screen.noVariantsText.text
                             color: "#AAAAAA"
-                            font: TeskFont.font(screen.textFace === "" ? TeskFont.PrimaryFont : screen.textFace, screen.pageGap)
+                            font: TeskFont.font(screen.noVariantsText.face, screen.pageGap)
                         }
                     }
                 }

@@ -23,6 +23,7 @@
 #include "ui/renderers/CardPriceListRenderer.h"
 #include "ui/renderers/CardVariantListRenderer.h"
 #include "ui/renderers/PriceHistoryRenderer.h"
+#include "utils/LocaleLang.h"
 #include "utils/Utils.h"
 
 #include <QTest>
@@ -392,6 +393,31 @@ TEST_F(CardDetail, TickAVariantAndOpenItsDialog)
     EXPECT_FALSE(app->popUpLayer()->isPopUp(modal));
     EXPECT_FALSE(modal->spinning()) << "off the stage it lets the picture go";
     EXPECT_TRUE(modal->imageSource().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CardDetail, ALanguageChangeRelabelsTheTabsNoticesAndHistoryLabels)
+{
+    const QList<TeskCard *> cards = setCards();
+    open(cards[0], cards);
+    const auto label = [&](int i) { return screen->tabLabels().at(i)->text(); };
+    EXPECT_EQ(label(1), LocaleLang::localize("carddetail.pricing"));
+    LocaleLang::setLanguage(LocaleLang::Japanese);
+    settle();
+    const QStringList keys{"carddetail.card_info", "carddetail.pricing", "carddetail.variants"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(label(i), LocaleLang::localize(keys[i])) << i;
+    EXPECT_NE(label(1), "Pricing");
+    EXPECT_EQ(screen->fetchingText()->text(), LocaleLang::localize("carddetail.fetching_prices").toUpper());
+    EXPECT_EQ(screen->noVariantsText()->text(), LocaleLang::localize("carddetail.novariants"));
+    EXPECT_EQ(screen->priceHistoryPanel()->lblAvg(), LocaleLang::localize("carddetail.average").toUpper());
+    LocaleLang::setLanguage(LocaleLang::English);
+    settle();
+    EXPECT_EQ(screen->fetchingText()->text(), "FETCHING PRICES");
+    EXPECT_EQ(screen->priceHistoryPanel()->lblHigh(), "HIGH");
 }
 
 } // namespace
