@@ -270,11 +270,16 @@ TEST_F(Answers, PushRegistersOnlyWhenAuthorisedAndTheTokenTravels)
     push.deliverToken("TOKEN-1");
     EXPECT_EQ(app->getApplicationData(Mirabind::NOTIFICATION_TOKEN).toString(), "TOKEN-1");
     EXPECT_NEAR(app->getApplicationData(Mirabind::NOTIFICATION_TOKEN_DATE).toDouble(), now, 2);
-    ASSERT_TRUE(testsupport::waitFor([&] { return gateway.requests.size() > before; }));
-    const auto packet = AmfReader::readPacket(gateway.requests.at(before).body);
-    ASSERT_TRUE(packet.ok());
-    ASSERT_FALSE(packet.value.messages.empty());
-    EXPECT_EQ(packet.value.messages.front().targetUri, "Mirabind.registerPushToken");
+    // The store's series retry may travel in between on a busy machine.
+    const auto sent = [&](const char *target) {
+        for (qsizetype i = before; i < gateway.requests.size(); ++i) {
+            const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
+            if (packet.ok() && !packet.value.messages.empty() && packet.value.messages.front().targetUri == target)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(testsupport::waitFor([&] { return sent("Mirabind.registerPushToken"); }));
     QVariantMap header = appHeaderOnWire();
     EXPECT_EQ(header.value("sessionid").toString(), "S1");
     EXPECT_EQ(header.value("notification_token").toString(), "TOKEN-1");

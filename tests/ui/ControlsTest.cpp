@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <utility>
+
 namespace {
 
 class Controls : public UiFixture
@@ -336,15 +338,20 @@ public:
             });
         m_started.acquire(m_count);
     }
-    ~BusyDecoders() { release(); }
+    ~BusyDecoders()
+    {
+        release();
+        TeskImageLoader::decodePool()->waitForDone(); // no worker still holds the semaphores
+    }
     void release()
     {
-        m_gate.release(m_count);
-        m_count = 0;
+        if (!std::exchange(m_released, true))
+            m_gate.release(m_count);
     }
 
 private:
-    int m_count;
+    const int m_count;
+    bool m_released = false;
     QSemaphore m_started;
     QSemaphore m_gate;
 };
@@ -487,6 +494,7 @@ TEST_F(ImageDecoding, AnItemDestroyedBeforeItsDecodeEndsIsSafe)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(Mirabind::cardCache->hasTexture(address)) << decodedBeforeTheEnd;
         EXPECT_EQ(Mirabind::cardCache->retainCount(address), 0) << decodedBeforeTheEnd;
+        ASSERT_TRUE(testsupport::waitFor([] { return Mirabind::instance->teskWorker->idle(); })) << decodedBeforeTheEnd;
         EXPECT_FALSE(QFile::exists(saved)) << decodedBeforeTheEnd;
     }
 }
