@@ -50,8 +50,6 @@ ScreenCardDetail::~ScreenCardDetail()
 {
     if (m_listenedCard)
         m_listenedCard->removeEventListeners(this);
-    if (m_variantModal)
-        m_variantModal->dispose();
 }
 
 ScreenCardDetail *ScreenCardDetail::create(QQuickItem *parent)
@@ -162,8 +160,12 @@ void ScreenCardDetail::createDrawer()
 
 void ScreenCardDetail::createDrawerVariants()
 {
-    if (!m_variantModal)
-        m_variantModal = ModalVariantDetail::create(nullptr);
+    if (m_variantModal)
+        return;
+    // Shown in the pop-up layer, but the screen's for as long as the screen lives.
+    m_variantModal = ModalVariantDetail::create(nullptr);
+    if (m_variantModal)
+        m_variantModal->setParent(this);
 }
 
 QVariantList ScreenCardDetail::tabLabelList() const

@@ -129,6 +129,11 @@ ScreenCardDetail {
                             height: parent.height
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
+                            // A long label shrinks to its tab rather than run into the next one.
+                            fontSizeMode: Text.HorizontalFit
+                            leftPadding: Math.round(0.15 * screen.tabHeight)
+                            rightPadding: leftPadding
+                            minimumPixelSize: Math.round(0.3 * screen.tabHeight)
                             text: parent.modelData.text
                             color: screen.selectedTab === parent.index ? "#000000" : "#C5C5C5"
                             font: TeskFont.font(parent.modelData.face, 0.55 * screen.tabHeight)
