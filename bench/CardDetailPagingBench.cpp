@@ -30,6 +30,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -145,6 +146,7 @@ struct Stage
     std::vector<std::unique_ptr<TeskCard>> cards;
     std::unique_ptr<PictureServer> pictures;
     int priceFetches = 0;
+    QSet<double> cardsFetched;
 
     bool start()
     {
@@ -197,7 +199,11 @@ struct Stage
                                                                    {"has_image", 1},
                                                                    {"image", address}}));
             cards.back()->setSet(set.get());
-            cards.back()->addEventListener(TeskDB::EVENT_PRICES_LOADING, screen, [this](const Event &) { ++priceFetches; });
+            const double id = cards.back()->id;
+            cards.back()->addEventListener(TeskDB::EVENT_PRICES_LOADING, screen, [this, id](const Event &) {
+                ++priceFetches;
+                cardsFetched.insert(id);
+            });
             list << cards.back().get();
         }
         screen->setCard(list.first());
@@ -267,7 +273,9 @@ void BM_Page300Cards(benchmark::State &state)
     state.counters["frames_over_8ms"] = slow;
     state.counters["pages_turned"] = pages;
     state.counters["card_index"] = g_stage->screen->card() ? g_stage->screen->card()->id - 50000 : -1;
+    // Against a gateway that refuses, each failed fetch is asked again at the card's next drawing.
     state.counters["price_fetches"] = g_stage->priceFetches;
+    state.counters["cards_with_price_fetch"] = double(g_stage->cardsFetched.size());
     state.counters["pictures_downloaded"] = g_stage->pictures->served();
     state.counters["rss_mb_after_20_pages"] = residentAfterFirstPages;
     state.counters["rss_mb_at_end"] = residentMegabytes();
