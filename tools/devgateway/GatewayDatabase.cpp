@@ -1,6 +1,9 @@
 #include "GatewayDatabase.h"
 
+#include "core/LogText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -69,8 +72,23 @@ bool GatewayDatabase::open(const QString &dir, QString *error)
         *error = QStringLiteral("cannot create the data folder %1").arg(dir);
         return false;
     }
+    // Accounts and sessions live here: readable by the user only. SQLite gives its journal files
+    // the database file's mode, so the file is made with that mode before SQLite opens it.
+    const QString path = QDir(dir).filePath(QStringLiteral("gateway.sqlite"));
+    constexpr QFile::Permissions userOnly = QFile::ReadOwner | QFile::WriteOwner;
+    {
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly, userOnly)) {
+            *error = QStringLiteral("cannot create %1").arg(path);
+            return false;
+        }
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFile::exists(path + suffix))
+            QFile::setPermissions(path + suffix, userOnly);
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(QDir(dir).filePath(QStringLiteral("gateway.sqlite")));
+    m_db.setDatabaseName(path);
     if (!m_db.open()) {
         *error = m_db.lastError().text();
         return false;
@@ -104,13 +122,13 @@ bool GatewayDatabase::exec(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(m_db);
     if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(query.lastError().text()));
+        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(LogText::escaped(query.lastError().text())));
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        qWarning("devgateway: a statement failed: %s", qPrintable(query.lastError().text()));
+        qWarning("devgateway: a statement failed: %s", qPrintable(LogText::escaped(query.lastError().text())));
         return false;
     }
     m_lastInsertId = query.lastInsertId().toLongLong();
@@ -123,13 +141,13 @@ bool GatewayDatabase::select(const QString &sql, const QVariantList &values,
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a query: %s", qPrintable(query.lastError().text()));
+        qWarning("devgateway: cannot prepare a query: %s", qPrintable(LogText::escaped(query.lastError().text())));
         return false;
     }
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        qWarning("devgateway: a query failed: %s", qPrintable(query.lastError().text()));
+        qWarning("devgateway: a query failed: %s", qPrintable(LogText::escaped(query.lastError().text())));
         return false;
     }
     while (query.next())
