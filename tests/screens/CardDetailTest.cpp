@@ -16,6 +16,7 @@
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeries.h"
 #include "ui/CardPriceHistoryPanel.h"
+#include "ui/ScreenDrawers.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "ui/renderers/CardDetailRenderer.h"
@@ -232,9 +233,11 @@ TEST_F(CardDetail, TabsAndPagesMoveTogetherAndAHiddenScreenComesBackClosedOnTheF
     EXPECT_EQ(screen->selectedTab(), 0);
     EXPECT_TRUE(screen->isDrawerOpen()) << "touches on the open drawer never close it";
 
+    EXPECT_FALSE(app->drawers()->drawersEnabled()) << "no side menu over the card";
     screen->selectTab(1);
     navigator->popScreen();
     settle();
+    EXPECT_TRUE(app->drawers()->drawersEnabled());
     open(cards[0], cards);
     EXPECT_EQ(screen->drawerOffset(), 0);
     EXPECT_FALSE(screen->isDrawerOpen());
