@@ -50,7 +50,20 @@ const char *const schema[] = {
     " date INTEGER)",
 };
 
+// More distinct statements than the gateway has: a guard against a caller that builds its SQL.
+constexpr qsizetype maxCachedStatements = 512;
+
 } // namespace
+
+struct GatewayDatabase::Statement
+{
+    explicit Statement(const QSqlDatabase &db)
+        : query(db)
+    {
+    }
+    QSqlQuery query;
+    bool busy = false;
+};
 
 GatewayDatabase::GatewayDatabase()
     : m_connectionName(QStringLiteral("devgateway-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -59,6 +72,7 @@ GatewayDatabase::GatewayDatabase()
 
 GatewayDatabase::~GatewayDatabase()
 {
+    m_statements.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -118,40 +132,60 @@ bool GatewayDatabase::createSchema()
     });
 }
 
+std::shared_ptr<GatewayDatabase::Statement> GatewayDatabase::statement(const QString &sql)
+{
+    std::shared_ptr<Statement> cached = m_statements.value(sql);
+    if (cached && !cached->busy)
+        return cached;
+    auto fresh = std::make_shared<Statement>(m_db);
+    fresh->query.setForwardOnly(true);
+    if (!fresh->query.prepare(sql)) {
+        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(LogText::escaped(fresh->query.lastError().text())));
+        return nullptr;
+    }
+    if (!cached) {
+        if (m_statements.size() >= maxCachedStatements)
+            m_statements.clear();
+        m_statements.insert(sql, fresh);
+    }
+    return fresh;
+}
+
+bool GatewayDatabase::run(Statement &statement, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.query.bindValue(int(i), values[i]);
+    if (!statement.query.exec()) {
+        qWarning("devgateway: a statement failed: %s", qPrintable(LogText::escaped(statement.query.lastError().text())));
+        statement.query.finish();
+        return false;
+    }
+    return true;
+}
+
 bool GatewayDatabase::exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(LogText::escaped(query.lastError().text())));
+    const std::shared_ptr<Statement> s = statement(sql);
+    if (!s || !run(*s, values))
         return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("devgateway: a statement failed: %s", qPrintable(LogText::escaped(query.lastError().text())));
-        return false;
-    }
-    m_lastInsertId = query.lastInsertId().toLongLong();
+    m_lastInsertId = s->query.lastInsertId().toLongLong();
+    s->query.finish();
     return true;
 }
 
 bool GatewayDatabase::select(const QString &sql, const QVariantList &values,
                              const std::function<void(const QSqlQuery &)> &row)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a query: %s", qPrintable(LogText::escaped(query.lastError().text())));
+    const std::shared_ptr<Statement> s = statement(sql);
+    if (!s || !run(*s, values))
         return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("devgateway: a query failed: %s", qPrintable(LogText::escaped(query.lastError().text())));
-        return false;
-    }
-    while (query.next())
-        row(query);
+    // Busy while its rows are visited, so that a visitor running the same SQL gets its own.
+    s->busy = true;
+    while (s->query.next())
+        row(s->query);
+    s->busy = false;
+    // Resets the statement, so that it holds no read transaction between calls.
+    s->query.finish();
     return true;
 }
 

@@ -215,14 +215,19 @@ void GatewayHttpServer::respond(QTcpSocket *socket, int status, const QByteArray
     const char *reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 413 ? "Payload Too Large"
                                                                                            : status == 400 ? "Bad Request"
                                                                                                            : "Error";
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-    head += "Content-Type: " + contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    QByteArray answer;
+    answer.reserve(192 + contentType.size() + body.size());
+    answer += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    answer += "Content-Type: " + contentType + "\r\n";
+    answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     if (status == 413)
-        head += "Connection: close\r\n";
-    head += "Cache-Control: no-store\r\n\r\n";
-    socket->write(head);
-    socket->write(body);
+        answer += "Connection: close\r\n";
+    answer += "Cache-Control: no-store\r\n\r\n";
+    answer += body;
+    // Head and body in one write, sent at once: a kept-alive client's next call would otherwise
+    // wait for Nagle's algorithm to meet its delayed acknowledgement (about 40 ms each time).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->write(answer);
     if (ConnectionGuard *guard = guardOf(socket))
         guard->answerWritten();
 }

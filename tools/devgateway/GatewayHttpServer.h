@@ -31,7 +31,7 @@ public:
     // Listens on the address, with TLS when a configuration is given; the port, or 0.
     quint16 listenOn(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls);
 
-    // Writes a whole HTTP/1.1 answer.
+    // Writes a whole HTTP/1.1 answer in one write.
     static void respond(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
 
 protected:
