@@ -28,9 +28,9 @@ ModalVariantDetail {
             id: loaderAnimation
 
             anchors.centerIn: parent
-            size: Math.round(0.27 * modal.dummyWidth)
-            running: modal.spinning && cardImage.status !== TeskImageLoader.Ready
-            visible: running
+            width: Math.round(0.27 * modal.dummyWidth)
+            height: width
+            visible: modal.spinning && cardImage.status !== TeskImageLoader.Ready
         }
 
         TeskImageLoader {

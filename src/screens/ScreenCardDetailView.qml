@@ -329,8 +329,8 @@ ScreenCardDetail {
 
                                 TeskSpinner {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    size: 0.25 * screen.stageWidth
-                                    running: priceLoading.visible
+                                    width: 0.25 * screen.stageWidth
+                                    height: width
                                 }
 
                                 Text {

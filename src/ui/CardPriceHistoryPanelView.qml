@@ -154,8 +154,8 @@ CardPriceHistoryPanel {
 
             TeskSpinner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                size: 0.25 * panel.width
-                running: pricesLoading.visible
+                width: 0.25 * panel.width
+                height: width
             }
 
             Text {

@@ -15,9 +15,9 @@ CardDetailRenderer {
         id: loaderAnimation
 
         anchors.centerIn: parent
-        size: Math.round(0.27 * Math.round(0.85 * page.imageWidth))
-        running: page.spinning && cardImage.status !== TeskImageLoader.Ready
-        visible: running
+        width: Math.round(0.27 * Math.round(0.85 * page.imageWidth))
+        height: width
+        visible: page.spinning && cardImage.status !== TeskImageLoader.Ready
     }
 
     TeskImageLoader {
