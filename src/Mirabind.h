@@ -63,6 +63,9 @@ public:
     static inline TextureCache *logoCache = nullptr;
     static inline TextureCache *thumbCache = nullptr;
     static inline TextureCache *cardCache = nullptr;
+    // The atlas is the largest file of the start: its decoding starts before the display is
+    // made and runs beside making it.
+    static void prefetchStartAssets();
     static QString LOGO_CACHE_DIR();
     static QString CARD_CACHE_DIR();
     static inline bool CACHE_ENABLED = false;
