@@ -3,6 +3,9 @@
 #include <memory>
 
 class DeviceInfoService;
+class MailComposer;
+class QRScannerService;
+class SoundPlayer;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -18,4 +21,7 @@ public:
     static std::unique_ptr<PushService> createPush();
     static std::unique_ptr<RatingPromptService> createRatingPrompt();
     static std::unique_ptr<SecureStore> createSecureStore();
+    static std::unique_ptr<MailComposer> createMailComposer();
+    static std::unique_ptr<QRScannerService> createQRScanner();
+    static std::unique_ptr<SoundPlayer> createSoundPlayer();
 };

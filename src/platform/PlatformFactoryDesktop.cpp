@@ -2,6 +2,9 @@
 
 #include "core/AppConfig.h"
 #include "platform/DesktopDeviceInfo.h"
+#include "platform/DesktopMailComposer.h"
+#include "platform/DesktopQRScanner.h"
+#include "platform/DesktopSoundPlayer.h"
 #include "platform/DesktopNativeDefaults.h"
 #include "platform/DesktopPushService.h"
 #include "platform/DesktopRatingPrompt.h"
@@ -30,4 +33,19 @@ std::unique_ptr<RatingPromptService> PlatformFactory::createRatingPrompt()
 std::unique_ptr<SecureStore> PlatformFactory::createSecureStore()
 {
     return std::make_unique<DesktopSecureStore>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<MailComposer> PlatformFactory::createMailComposer()
+{
+    return std::make_unique<DesktopMailComposer>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<QRScannerService> PlatformFactory::createQRScanner()
+{
+    return std::make_unique<DesktopQRScanner>();
+}
+
+std::unique_ptr<SoundPlayer> PlatformFactory::createSoundPlayer()
+{
+    return std::make_unique<DesktopSoundPlayer>(AppConfig::instance().appDir());
 }

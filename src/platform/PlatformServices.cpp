@@ -1,6 +1,9 @@
 #include "platform/PlatformServices.h"
 
 #include "platform/DeviceInfoService.h"
+#include "platform/MailComposer.h"
+#include "platform/QRScannerService.h"
+#include "platform/SoundPlayer.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformFactory.h"
 #include "platform/PushService.h"
@@ -18,6 +21,9 @@ struct Services
     std::unique_ptr<PushService> push;
     std::unique_ptr<RatingPromptService> ratingPrompt;
     std::unique_ptr<SecureStore> secureStore;
+    std::unique_ptr<MailComposer> mailComposer;
+    std::unique_ptr<QRScannerService> qrScanner;
+    std::unique_ptr<SoundPlayer> soundPlayer;
     bool cleanupRegistered = false;
 };
 
@@ -67,6 +73,36 @@ SecureStore &PlatformServices::secureStore()
     return get(services().secureStore, &PlatformFactory::createSecureStore);
 }
 
+MailComposer &PlatformServices::mailComposer()
+{
+    return get(services().mailComposer, &PlatformFactory::createMailComposer);
+}
+
+QRScannerService &PlatformServices::qrScanner()
+{
+    return get(services().qrScanner, &PlatformFactory::createQRScanner);
+}
+
+SoundPlayer &PlatformServices::soundPlayer()
+{
+    return get(services().soundPlayer, &PlatformFactory::createSoundPlayer);
+}
+
+void PlatformServices::install(std::unique_ptr<MailComposer> service)
+{
+    services().mailComposer = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<QRScannerService> service)
+{
+    services().qrScanner = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<SoundPlayer> service)
+{
+    services().soundPlayer = std::move(service);
+}
+
 void PlatformServices::install(std::unique_ptr<DeviceInfoService> service)
 {
     services().deviceInfo = std::move(service);
@@ -100,4 +136,7 @@ void PlatformServices::reset()
     s.push.reset();
     s.ratingPrompt.reset();
     s.secureStore.reset();
+    s.mailComposer.reset();
+    s.qrScanner.reset();
+    s.soundPlayer.reset();
 }

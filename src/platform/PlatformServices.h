@@ -3,6 +3,9 @@
 #include <memory>
 
 class DeviceInfoService;
+class MailComposer;
+class QRScannerService;
+class SoundPlayer;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -19,6 +22,9 @@ public:
     static PushService &push();
     static RatingPromptService &ratingPrompt();
     static SecureStore &secureStore();
+    static MailComposer &mailComposer();
+    static QRScannerService &qrScanner();
+    static SoundPlayer &soundPlayer();
 
     // Replaces the service; references handed out before are no longer valid.
     static void install(std::unique_ptr<DeviceInfoService> service);
@@ -26,6 +32,9 @@ public:
     static void install(std::unique_ptr<PushService> service);
     static void install(std::unique_ptr<RatingPromptService> service);
     static void install(std::unique_ptr<SecureStore> service);
+    static void install(std::unique_ptr<MailComposer> service);
+    static void install(std::unique_ptr<QRScannerService> service);
+    static void install(std::unique_ptr<SoundPlayer> service);
 
     // Drops every service; the next use makes the platform's own again.
     static void reset();
