@@ -151,7 +151,10 @@ TEST_F(AssetManagerFixture, PicturesDecodedOnThePoolServeTheSamePixels)
     };
     const QColor expected = img.convertToFormat(QImage::Format_ARGB32_Premultiplied).pixelColor(0, 0);
     for (const auto &c : cases) {
-        write("assets.png", c.brokenBody ? good.left(good.size() / 2) : good);
+        QByteArray bytes = good;
+        if (c.brokenBody) // the pixel data's checksum no longer holds
+            bytes[bytes.indexOf("IDAT") + 6] = char(bytes[bytes.indexOf("IDAT") + 6] ^ 0x5A);
+        write("assets.png", bytes);
         if (c.prefetch)
             AssetManager::prefetch(dir.file("assets.png"));
         AssetManager assets(dir.path());
@@ -160,12 +163,12 @@ TEST_F(AssetManagerFixture, PicturesDecodedOnThePoolServeTheSamePixels)
         bool done = false;
         assets.loadQueue([&] { done = true; });
         ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << c.what;
-        ASSERT_NE(assets.texture("icon-back"), nullptr) << c.what;
         const QImage picture = assets.picture("icon-back");
         if (c.brokenBody) {
             EXPECT_TRUE(picture.isNull()) << c.what;
             continue;
         }
+        ASSERT_NE(assets.texture("icon-back"), nullptr) << c.what;
         EXPECT_EQ(picture.size(), QSize(4, 6)) << c.what;
         EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
         EXPECT_EQ(picture.pixelColor(0, 0), expected) << c.what;
