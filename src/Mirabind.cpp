@@ -29,6 +29,7 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSplash.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
@@ -492,8 +493,10 @@ void Mirabind::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
     if (!card)
         return;
-    if (auto *detail = qobject_cast<ScreenStandIn *>(screen(TeskScreen::SCREEN_CARD_DETAIL)))
-        detail->setSubject(card, card->name, int(list.size()));
+    if (auto *detail = qobject_cast<ScreenCardDetail *>(screen(TeskScreen::SCREEN_CARD_DETAIL))) {
+        detail->setCard(card);
+        detail->setCards(list);
+    }
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
 }

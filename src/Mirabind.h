@@ -19,6 +19,7 @@ class AMFLoader;
 class GlobalAnswers;
 class LocaleLang;
 class MainMenu;
+class ScreenCardDetail;
 class ScreenDrawers;
 class ScreenNavigator;
 class ScreenSeriesDetail;

@@ -2,6 +2,7 @@
 
 #include "Mirabind.h"
 #include "objects/TeskDB.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenCollection.h"
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
@@ -39,7 +40,7 @@ const QList<ScreenRow> &screenTable()
         {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
         {TeskScreen::SCREEN_CARD_DETAIL,
-         [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, parent); },
+         [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
          kCloseEvent, T::CoverUp, T::RevealDown},
         {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(Mirabind::qrStore, parent); },
          TeskScreen::PEEK_MENU},

@@ -9,6 +9,7 @@
 #include "screens/RemoteCalls.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
@@ -128,8 +129,10 @@ TEST_F(SeriesScreens, SearchByNameShowsTheCardsFoundAndOpensThem)
     EXPECT_EQ(rows[0]->secondText(), CardListSearchRenderer::secondLine(*rows[0]->card()));
     tap(rows[0], {rows[0]->width() * 0.4, rows[0]->height() / 2});
     ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_CARD_DETAIL);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->subject(), english->renderedResults().first());
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->pageCount(), english->renderedResults().size());
+    auto *cardDetail = qobject_cast<ScreenCardDetail *>(navigator->getScreen(TeskScreen::SCREEN_CARD_DETAIL));
+    ASSERT_TRUE(cardDetail);
+    EXPECT_EQ(cardDetail->card(), english->renderedResults().first());
+    EXPECT_EQ(cardDetail->pagerModel()->count(), english->renderedResults().size());
     // Coming back shows the same results.
     navigator->popScreen();
     settle();

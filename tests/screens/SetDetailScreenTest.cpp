@@ -11,6 +11,7 @@
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "ui/TeskAlert.h"
@@ -39,6 +40,10 @@ namespace {
 class SetDetailScreen : public ScreensFixture
 {
 protected:
+    ScreenCardDetail *cardDetail() const
+    {
+        return qobject_cast<ScreenCardDetail *>(navigator->getScreen(TeskScreen::SCREEN_CARD_DETAIL));
+    }
     void SetUp() override
     {
         ScreensFixture::SetUp();
@@ -187,8 +192,8 @@ TEST_F(SetDetailScreen, OpenASetFromASeriesSwitchViewsAndOpenACard)
 
     tap(rows[1], {rows[1]->width() * 0.4, rows[1]->height() / 2});
     ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_CARD_DETAIL);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->subject(), set->cards()[1]);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->pageCount(), set->cards().size());
+    EXPECT_EQ(cardDetail()->card(), set->cards()[1]);
+    EXPECT_EQ(cardDetail()->pagerModel()->count(), set->cards().size());
     navigator->popScreen();
     settle();
     // The list view stays for the next set too; the filter goes back to All.
@@ -241,7 +246,7 @@ TEST_F(SetDetailScreen, UnderHaveAnUntickedCardStaysInViewUntilTheNextFiltering)
     // The pager: the owned cards in set order, and the tapped card though it is no longer owned.
     tap(tiles[0], {tiles[0]->width() / 2, tiles[0]->height() * 0.6});
     ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_CARD_DETAIL);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_CARD_DETAIL)->pageCount(), 2);
+    EXPECT_EQ(cardDetail()->pagerModel()->count(), 2);
     navigator->popScreen();
     settle();
     EXPECT_EQ(screen->filterIndex(), SetCardFilter::Have);

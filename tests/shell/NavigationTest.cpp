@@ -6,6 +6,7 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
@@ -36,6 +37,7 @@ protected:
         finishFirstLoad();
     }
     ScreenStandIn *standIn(const QString &id) const { return qobject_cast<ScreenStandIn *>(nav()->getScreen(id)); }
+    ScreenCardDetail *cardDetail() const { return qobject_cast<ScreenCardDetail *>(nav()->getScreen("CARD_DETAIL")); }
 
     TeskSeries series{QVariantMap{{"id", 1}, {"name", "Scarlet Skies"}}};
     TeskSet set{QVariantMap{{"id", 11}, {"name", "Paldea Sparks"}}};
@@ -61,7 +63,7 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
         {"a null card does nothing", [&] { app->showCard(nullptr); }, {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
         {"a card pushes its detail", [&] { app->showCard(&card, {&card, &neighbour}); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL", "CARD_DETAIL"}, false, 0},
-        {"the card detail leaves by its close", [&] { standIn("CARD_DETAIL")->events()->dispatchEvent("close"); },
+        {"the card detail leaves by its close", [&] { cardDetail()->events()->dispatchEvent("close"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
         {"a BACK of a screen not shown pops nothing", [&] { qobject_cast<TeskScreen *>(nav()->getScreen("SERIES_DETAIL"))->events()->dispatchEvent("BACK"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
@@ -148,10 +150,10 @@ TEST_F(Navigation, DetailScreensShowWhatTheyWereGiven)
     app->showSet(&set);
     EXPECT_EQ(qobject_cast<ScreenSetDetail *>(nav()->getScreen("SET_DETAIL"))->set(), &set);
     app->showCard(&card, {&card, &neighbour});
-    EXPECT_EQ(standIn("CARD_DETAIL")->subjectName(), "Sprigatito");
-    EXPECT_EQ(standIn("CARD_DETAIL")->pageCount(), 2);
-    // Its header's left button leaves the detail.
-    standIn("CARD_DETAIL")->getMenuBar()->onTapMenu();
+    EXPECT_EQ(cardDetail()->card(), &card);
+    EXPECT_EQ(cardDetail()->pagerModel()->count(), 2);
+    // Its close button leaves the detail.
+    cardDetail()->onTapClose();
     settle();
     EXPECT_EQ(nav()->activeScreenID(), "SET_DETAIL");
 }
