@@ -54,6 +54,7 @@ Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcShell, "mirabind.shell", QtInfoMsg)
 
 namespace {
+const QString kAtlasPicture = QStringLiteral("assets.png");
 const QString kCurrentLanguage = QStringLiteral("current_language");
 const QString kHasPreviouslyRun = QStringLiteral("hasPreviouslyRun");
 const QString kIncludeVariants = QStringLiteral("collection_include_variants");
@@ -283,9 +284,14 @@ void Mirabind::initializeNativeExtensions()
     BaseApplication::initializeNativeExtensions();
 }
 
+void Mirabind::prefetchStartAssets()
+{
+    AssetManager::prefetch(QDir(AppConfig::instance().appDir()).filePath(kAtlasPicture));
+}
+
 void Mirabind::initializeAssets()
 {
-    assets->enqueue(QStringLiteral("assets.png"));
+    assets->enqueue(kAtlasPicture);
     assets->enqueue(QStringLiteral("assets.xml"));
     assets->enqueue(QStringLiteral("translations.json"));
     qCDebug(lcStartup, "assets queued");

@@ -70,6 +70,9 @@ public:
     static inline AppValue<TextureCache *> &logoCache = AppState::logoCache;
     static inline AppValue<TextureCache *> &thumbCache = AppState::thumbCache;
     static inline AppValue<TextureCache *> &cardCache = AppState::cardCache;
+    // The atlas is the largest file of the start: its decoding starts before the display is
+    // made and runs beside making it.
+    static void prefetchStartAssets();
     static QString LOGO_CACHE_DIR() { return AppState::LOGO_CACHE_DIR(); }
     static QString CARD_CACHE_DIR() { return AppState::CARD_CACHE_DIR(); }
     static inline AppValue<bool> &CACHE_ENABLED = AppState::CACHE_ENABLED;

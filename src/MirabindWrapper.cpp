@@ -11,6 +11,7 @@
 MirabindWrapper::MirabindWrapper(QObject *parent)
     : ApplicationWrapper(parent)
 {
+    Mirabind::prefetchStartAssets();
 }
 
 QQuickItem *MirabindWrapper::createRoot(QQmlEngine *engine)

@@ -1,8 +1,12 @@
 #include "core/AssetManager.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 AssetManager::AssetManager(const QString &directory, QObject *parent)
@@ -48,14 +52,14 @@ void AssetManager::loadFile(const QString &fileName)
     }
     const QByteArray bytes = file.readAll();
 
-    auto makeAtlas = [this, &base](const QImage &image, const QByteArray &map) {
+    auto makeAtlas = [this, &base](const PendingPicture &image, const QByteArray &map) {
         TextureAtlas atlas;
         QString error;
-        if (!atlas.parse(map, &error, image.size())) {
+        if (!atlas.parse(map, &error, image.size)) {
             qWarning("AssetManager: atlas %s: %s", qPrintable(base), qPrintable(error));
             return;
         }
-        atlas.setImage(image);
+        atlas.setImage(image.image);
         if (!m_atlases.contains(base))
             m_atlasOrder.push_back(base);
         m_atlases.insert(base, atlas);
@@ -75,12 +79,21 @@ void AssetManager::loadFile(const QString &fileName)
         else
             m_pendingMaps.insert(base, bytes);
     } else if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg")) {
-        QImage image;
-        if (!image.loadFromData(bytes)) {
+        // The header gives the size the map is checked against; the pixels (an atlas is tens of
+        // megabytes decoded) are decoded on the pool while the start goes on, and wait for
+        // their first use.
+        QBuffer buffer(const_cast<QByteArray *>(&bytes));
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.canRead() ? reader.size() : QSize();
+        if (!size.isValid()) {
             qWarning("AssetManager: %s is not a picture", qPrintable(path));
             return;
         }
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFuture<QImage> pixels = takePrefetched(path);
+        if (!pixels.isValid())
+            pixels = decodeLater(path, bytes);
+        const PendingPicture image{size, pixels};
         if (m_pendingMaps.contains(base))
             makeAtlas(image, m_pendingMaps.take(base));
         else
@@ -88,6 +101,45 @@ void AssetManager::loadFile(const QString &fileName)
     } else {
         qWarning("AssetManager: no loader for %s", qPrintable(path));
     }
+}
+
+namespace {
+QMutex g_prefetchLock;
+QHash<QString, QFuture<QImage>> g_prefetched;
+} // namespace
+
+QFuture<QImage> AssetManager::decodeLater(const QString &path, const QByteArray &bytes)
+{
+    return QtConcurrent::run([path, bytes] {
+        QImage decoded;
+        if (!decoded.loadFromData(bytes.isNull() ? readWhole(path) : bytes)) {
+            qWarning("AssetManager: %s is not a picture", qPrintable(path));
+            return decoded;
+        }
+        // In place: the picture is not copied once more.
+        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return decoded;
+    });
+}
+
+void AssetManager::prefetch(const QString &path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    const QMutexLocker lock(&g_prefetchLock);
+    if (!g_prefetched.contains(key))
+        g_prefetched.insert(key, decodeLater(key, {}));
+}
+
+QFuture<QImage> AssetManager::takePrefetched(const QString &path)
+{
+    const QMutexLocker lock(&g_prefetchLock);
+    return g_prefetched.take(QFileInfo(path).absoluteFilePath());
+}
+
+QByteArray AssetManager::readWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const TextureAtlas *AssetManager::atlasFor(const QString &textureName) const

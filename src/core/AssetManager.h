@@ -2,6 +2,7 @@
 
 #include "core/TextureAtlas.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QJsonDocument>
@@ -46,17 +47,29 @@ public:
     // A parsed JSON file by base name; a null document when it was not loaded.
     QJsonDocument json(const QString &baseName) const;
 
+    // Starts reading and decoding a picture on the pool before any manager asks for it, so that
+    // the start can go on meanwhile; the first manager that loads that file takes the result.
+    static void prefetch(const QString &path);
+
 signals:
     void loaded();
 
 private:
     void loadFile(const QString &fileName);
+    static QFuture<QImage> decodeLater(const QString &path, const QByteArray &bytes);
+    static QFuture<QImage> takePrefetched(const QString &path);
+    static QByteArray readWhole(const QString &path);
 
     QString m_directory;
     QStringList m_queue;
     bool m_loading = false;
     std::vector<std::function<void()>> m_waiting;
-    QHash<QString, QImage> m_pendingImages;   // pictures whose map has not been read yet
+    struct PendingPicture
+    {
+        QSize size;
+        QFuture<QImage> image;
+    };
+    QHash<QString, PendingPicture> m_pendingImages; // pictures whose map has not been read yet
     QHash<QString, QByteArray> m_pendingMaps; // maps whose picture has not been read yet
     QHash<QString, TextureAtlas> m_atlases;
     QStringList m_atlasOrder;

@@ -93,12 +93,25 @@ QStringList TextureAtlas::names(const QString &prefix) const
     return out;
 }
 
+void TextureAtlas::setImage(const QImage &image)
+{
+    m_image = QtFuture::makeReadyFuture(image);
+}
+
+QImage TextureAtlas::image() const
+{
+    return m_image.isValid() ? m_image.result() : QImage();
+}
+
 QImage TextureAtlas::picture(const QString &name) const
 {
     const SubTexture *t = texture(name);
-    if (!t || m_image.isNull())
+    if (!t)
         return {};
-    const QImage region = m_image.copy(t->region);
+    const QImage atlas = image();
+    if (atlas.isNull())
+        return {};
+    const QImage region = atlas.copy(t->region);
     if (!t->frame)
         return region;
     QImage framed(t->frame->size(), QImage::Format_ARGB32_Premultiplied);

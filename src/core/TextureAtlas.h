@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -32,9 +33,11 @@ public:
     // Parses the map; false with a message for a malformed one (no region outside the picture
     // size is accepted when imageSize is given).
     bool parse(const QByteArray &xml, QString *error = nullptr, QSize imageSize = {});
-    void setImage(const QImage &image) { m_image = image; }
+    void setImage(const QImage &image);
+    // A picture still being decoded elsewhere: the first use waits for it.
+    void setImage(const QFuture<QImage> &image) { m_image = image; }
 
-    const QImage &image() const { return m_image; }
+    QImage image() const;
     QString imagePath() const { return m_imagePath; }
     qreal scale() const { return m_scale; }
 
@@ -50,6 +53,6 @@ public:
 private:
     QString m_imagePath;
     qreal m_scale = 1.0;
-    QImage m_image;
+    QFuture<QImage> m_image;
     QHash<QString, SubTexture> m_textures;
 };

@@ -127,4 +127,52 @@ TEST_F(AssetManagerFixture, LoadsAtlasAndJsonByBaseNameAndSkipsBrokenFiles)
     EXPECT_TRUE(provider.requestImage("nope", &size, {}).isNull());
 }
 
+// The pixels come from the pool, whether the picture was prefetched before the manager asked for
+// it or not; a picture whose header reads but whose pixels don't gives empty pictures, not a crash.
+TEST_F(AssetManagerFixture, PicturesDecodedOnThePoolServeTheSamePixels)
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(QColor(20, 40, 60, 128));
+    ASSERT_TRUE(img.save(dir.file("assets.png")));
+    QFile png(dir.file("assets.png"));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray good = png.readAll();
+    png.close();
+    write("assets.xml", kAtlas);
+    const struct
+    {
+        const char *what;
+        bool prefetch;
+        bool brokenBody;
+    } cases[] = {
+        {"decoded when loaded", false, false},
+        {"prefetched", true, false},
+        {"header reads, pixels don't", false, true},
+    };
+    const QColor expected = img.convertToFormat(QImage::Format_ARGB32_Premultiplied).pixelColor(0, 0);
+    for (const auto &c : cases) {
+        QByteArray bytes = good;
+        if (c.brokenBody) // the pixel data's checksum no longer holds
+            bytes[bytes.indexOf("IDAT") + 6] = char(bytes[bytes.indexOf("IDAT") + 6] ^ 0x5A);
+        write("assets.png", bytes);
+        if (c.prefetch)
+            AssetManager::prefetch(dir.file("assets.png"));
+        AssetManager assets(dir.path());
+        assets.enqueue("assets.png");
+        assets.enqueue("assets.xml");
+        bool done = false;
+        assets.loadQueue([&] { done = true; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << c.what;
+        const QImage picture = assets.picture("icon-back");
+        if (c.brokenBody) {
+            EXPECT_TRUE(picture.isNull()) << c.what;
+            continue;
+        }
+        ASSERT_NE(assets.texture("icon-back"), nullptr) << c.what;
+        EXPECT_EQ(picture.size(), QSize(4, 6)) << c.what;
+        EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
+        EXPECT_EQ(picture.pixelColor(0, 0), expected) << c.what;
+    }
+}
+
 } // namespace
