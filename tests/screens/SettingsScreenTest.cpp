@@ -249,9 +249,14 @@ TEST_F(Settings, ClearingDeletesOnlyTheTwoCacheFoldersAndFlipsTheSwitchOnce)
 TEST_F(Settings, ClearingWithoutAnyCacheFolderStillFlipsAndShowsZero)
 {
     ASSERT_NO_FATAL_FAILURE(open());
+    // Pictures the screens behind downloaded may still be on their way to the cache folders.
+    const auto writerIdle = [] { return Mirabind::instance->teskWorker->idle(); };
+    ASSERT_TRUE(waitFor(writerIdle));
     QDir(Mirabind::LOGO_CACHE_DIR()).removeRecursively();
     QDir(Mirabind::CARD_CACHE_DIR()).removeRecursively();
     PlatformServices::nativeDefaults().setBoolean("enable_cache", true);
+    settle();
+    ASSERT_TRUE(waitFor(writerIdle));
     writes.clear();
     settings->onTapCache();
     ASSERT_NO_FATAL_FAILURE(answer(ScreenSettings::CLEAR_CACHE));
