@@ -133,8 +133,9 @@ public:
     void showSplash(const QString &status = QStringLiteral("Loading..."));
     void hideSplash();
 
-    // Dialogs that come with later work; until then they only log.
+    // A new sign-in dialog.
     virtual void showLoginDialog();
+    // Dialogs that come with later work; until then they only log.
     virtual void showWhatsNew();
 
     ScreenNavigator *navigator() const;

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+class AppleSignInService;
 class DeviceInfoService;
+class ImageEncoderService;
+class PhotoLibraryService;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -18,4 +21,7 @@ public:
     static std::unique_ptr<PushService> createPush();
     static std::unique_ptr<RatingPromptService> createRatingPrompt();
     static std::unique_ptr<SecureStore> createSecureStore();
+    static std::unique_ptr<AppleSignInService> createAppleSignIn();
+    static std::unique_ptr<PhotoLibraryService> createPhotoLibrary();
+    static std::unique_ptr<ImageEncoderService> createImageEncoder();
 };

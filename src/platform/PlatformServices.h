@@ -2,7 +2,10 @@
 
 #include <memory>
 
+class AppleSignInService;
 class DeviceInfoService;
+class ImageEncoderService;
+class PhotoLibraryService;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -19,6 +22,9 @@ public:
     static PushService &push();
     static RatingPromptService &ratingPrompt();
     static SecureStore &secureStore();
+    static AppleSignInService &appleSignIn();
+    static PhotoLibraryService &photoLibrary();
+    static ImageEncoderService &imageEncoder();
 
     // Replaces the service; references handed out before are no longer valid.
     static void install(std::unique_ptr<DeviceInfoService> service);
@@ -26,6 +32,9 @@ public:
     static void install(std::unique_ptr<PushService> service);
     static void install(std::unique_ptr<RatingPromptService> service);
     static void install(std::unique_ptr<SecureStore> service);
+    static void install(std::unique_ptr<AppleSignInService> service);
+    static void install(std::unique_ptr<PhotoLibraryService> service);
+    static void install(std::unique_ptr<ImageEncoderService> service);
 
     // Drops every service; the next use makes the platform's own again.
     static void reset();

@@ -1,6 +1,7 @@
 #include "screens/ScreenTable.h"
 
 #include "objects/TeskDB.h"
+#include "screens/ScreenAccount.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSplash.h"
@@ -38,7 +39,7 @@ const QList<ScreenRow> &screenTable()
          kCloseEvent, T::CoverUp, T::RevealDown},
         standIn(TeskScreen::SCREEN_QR_SCANNER, QStringLiteral("peekmenu.code_scanner")),
         standIn(TeskScreen::SCREEN_COLLECTION, QStringLiteral("peekmenu.my_collection")),
-        standIn(TeskScreen::SCREEN_ACCOUNT, QStringLiteral("account.my_account")),
+        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
         standIn(TeskScreen::SCREEN_SETTINGS, QStringLiteral("peekmenu.settings")),
         standIn(TeskScreen::SCREEN_ABOUT, QStringLiteral("peekmenu.about")),
     };

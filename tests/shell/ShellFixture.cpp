@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "modals/ModalLogin.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
@@ -106,4 +107,14 @@ bool ShellFixture::noted(const QString &text) const
 void ShellFixture::signIn(double userid, const QString &name, const QString &session)
 {
     Mirabind::user->setUserData({{QStringLiteral("userid"), userid}, {QStringLiteral("username"), name}}, session);
+}
+
+bool ShellFixture::closeLoginDialog()
+{
+    auto *login = qobject_cast<ModalLogin *>(app->popUpLayer()->topChild());
+    if (!login)
+        return false;
+    login->closeModal(false, true);
+    settle();
+    return true;
 }
