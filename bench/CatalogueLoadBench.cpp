@@ -1,5 +1,6 @@
-// Loading a large catalogue from its cache files into records, beside a plain QJsonDocument
-// parse of the same files. 300 sets of 200 cards (and 20 variants each) in 10 series.
+// Loading a large catalogue from its cache files into records, beside a simdjson and a plain
+// QJsonDocument parse of the same files. 300 sets of 200 cards (and 20 variants each) in 10
+// series. The first load into a fresh heap runs in a child process of this one.
 #include "core/AppConfig.h"
 #include "core/JsonText.h"
 #include "objects/TeskCard.h"
@@ -11,8 +12,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <simdjson.h>
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +143,23 @@ std::unique_ptr<TeskDB> loadStore(qint64 *cards)
     return store;
 }
 
+// The reference: reading each file and parsing it with simdjson's DOM parser.
+void BM_SimdjsonParse(benchmark::State &state)
+{
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        for (const QString &path : std::as_const(g_files)) {
+            const QByteArray text = readFile(path);
+            simdjson::dom::element root;
+            if (parser.parse(text.constData(), size_t(text.size()), true).get(root))
+                state.SkipWithError("simdjson could not parse a file");
+            benchmark::DoNotOptimize(root);
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * g_bytes);
+}
+BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
+
 void BM_QJsonDocumentParse(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -188,6 +210,22 @@ void BM_LoadCatalogueIntoRecords(benchmark::State &state)
 }
 BENCHMARK(BM_LoadCatalogueIntoRecords)->Unit(benchmark::kMillisecond);
 
+// One load in a process that has loaded nothing before: its heap has to grow for every record.
+void BM_FirstLoadIntoFreshHeap(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-load"), g_storage});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child load failed");
+            break;
+        }
+        const double ms = child.readAllStandardOutput().trimmed().toDouble();
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+BENCHMARK(BM_FirstLoadIntoFreshHeap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -220,6 +258,17 @@ BENCHMARK(BM_MemoryPerLoadedCard)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--first-load") {
+        g_storage = QString::fromLocal8Bit(argv[2]);
+        AppConfig::instance().setStorageDir(g_storage);
+        qint64 cards = 0;
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<TeskDB> store = loadStore(&cards);
+        const qint64 ns = timer.nsecsElapsed();
+        printf("%.3f\n", double(ns) / 1e6);
+        return cards > 0 ? 0 : 1;
+    }
     QTemporaryDir storage;
     g_storage = storage.path();
     AppConfig::instance().setStorageDir(g_storage);

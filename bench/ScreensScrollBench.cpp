@@ -1,7 +1,8 @@
 // Scrolling the series list and a 300-card search result on the real screen, offscreen with
 // the software renderer at phone size: the time of each frame (layout, row recycling and
-// drawing) while the list moves by a finger's flick per frame; and the series list again while
-// its 60 logos download from a loopback server and decode.
+// drawing) while the list moves by a finger's flick per frame; the first frame that shows the
+// 300 cards in place of the series list; and the series list again while its 60 logos
+// download from a loopback server and decode.
 #include "Mirabind.h"
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
@@ -296,6 +297,30 @@ void BM_Scroll300SearchResults(benchmark::State &state)
     scroll(state, true);
 }
 BENCHMARK(BM_Scroll300SearchResults)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The first frame that shows a 300-card result in place of the series list: the card rows are
+// made, laid out and drawn for the first time on this screen.
+void BM_First300SearchResultsFrame(benchmark::State &state)
+{
+    double worst = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        g_stage->showSeries();
+        QList<TeskCard *> list;
+        for (auto &c : g_stage->cards)
+            list << c.get();
+        timer.start();
+        g_stage->screen->toggleContentListRenderer(true);
+        g_stage->screen->listModel()->setRecords(list);
+        g_stage->frame();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        worst = std::max(worst, seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["rows"] = double(g_stage->screen->listModel()->count());
+}
+BENCHMARK(BM_First300SearchResultsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Every frame while the logos arrive should stay under 8 ms.
 void BM_ScrollSeriesListWhileLogosArrive(benchmark::State &state)

@@ -1,6 +1,7 @@
 #include "TeskWorkerMain.h"
 
 #include "core/AppConfig.h"
+#include "core/LogText.h"
 #include "platform/PlatformFiles.h"
 #include "workers/WorkerChannel.h"
 
@@ -45,7 +46,7 @@ void TeskWorkerMain::processCommand()
         saveImage(message);
         m_channel->markHandled();
     } else {
-        qWarning("TeskWorkerMain: unknown action \"%s\"; the writer stops for this run", qPrintable(action));
+        qWarning("TeskWorkerMain: unknown action \"%s\"; the writer stops for this run", qPrintable(LogText::escaped(action)));
         m_channel->close();
         QThread::currentThread()->quit();
     }
@@ -82,7 +83,7 @@ bool TeskWorkerMain::saveFile(const QVariantMap &message) const
         return false;
     const QString path = pathInside(m_storageDir, name);
     if (path.isEmpty()) {
-        qWarning("TeskWorkerMain: refusing to write outside the storage directory: %s", qPrintable(name));
+        qWarning("TeskWorkerMain: refusing to write outside the storage directory: %s", qPrintable(LogText::escaped(name)));
         return false;
     }
     return writeAtomically(path, message.value(QStringLiteral("filedata")).toString().toUtf8());
@@ -108,7 +109,7 @@ bool TeskWorkerMain::saveImage(const QVariantMap &message) const
 
     const QString path = pathInside(m_storageDir, name);
     if (path.isEmpty()) {
-        qWarning("TeskWorkerMain: refusing to write outside the storage directory: %s", qPrintable(name));
+        qWarning("TeskWorkerMain: refusing to write outside the storage directory: %s", qPrintable(LogText::escaped(name)));
         return false;
     }
 

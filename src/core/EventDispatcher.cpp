@@ -21,6 +21,9 @@ void EventDispatcher::addEventListener(const QString &type, QObject *context, Li
     if (!context || !listener)
         return;
     auto entry = std::make_shared<Entry>(Entry{type, context, std::move(listener), priority, false});
+    // Most dispatchers (a card) get a listener or two: room for both at the first.
+    if (m_entries.empty())
+        m_entries.reserve(2);
     // Keep the list sorted by priority; equal priorities keep the order of attachment.
     const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), priority,
                                      [](int p, const std::shared_ptr<Entry> &e) { return p > e->priority; });

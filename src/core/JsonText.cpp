@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -82,17 +83,39 @@ simdjson::dom::element elementOf(const unsigned char *storage)
 struct JsonText::Document::Parser
 {
     simdjson::dom::parser parser;
+    // The text copied with the padding the parser reads past its end.
+    std::vector<char> padded;
 };
 
-JsonText::Document::Document(QByteArrayView utf8)
-    : m_parser(std::make_unique<Parser>())
+namespace {
+// Parsers that documents of this thread have finished with: a parser keeps its buffers, so the
+// next document of a bulk load allocates nothing large.
+std::vector<std::unique_ptr<JsonText::Document::Parser>> &idleParsers()
 {
+    thread_local std::vector<std::unique_ptr<JsonText::Document::Parser>> parsers;
+    return parsers;
+}
+constexpr size_t kMaxIdleParsers = 2;
+} // namespace
+
+JsonText::Document::Document(QByteArrayView utf8)
+{
+    auto &idle = idleParsers();
+    if (idle.empty()) {
+        m_parser = std::make_unique<Parser>();
+    } else {
+        m_parser = std::move(idle.back());
+        idle.pop_back();
+    }
     if (utf8.isEmpty()) {
         m_error = QStringLiteral("empty text");
         return;
     }
+    const size_t size = size_t(utf8.size());
+    m_parser->padded.resize(size + simdjson::SIMDJSON_PADDING);
+    std::memcpy(m_parser->padded.data(), utf8.data(), size);
     simdjson::dom::element root;
-    const auto error = m_parser->parser.parse(utf8.data(), size_t(utf8.size()), true).get(root);
+    const auto error = m_parser->parser.parse(m_parser->padded.data(), size, false).get(root);
     if (error) {
         m_error = QString::fromLatin1(simdjson::error_message(error));
         return;
@@ -100,7 +123,12 @@ JsonText::Document::Document(QByteArrayView utf8)
     m_root = View::from(&root);
 }
 
-JsonText::Document::~Document() = default;
+JsonText::Document::~Document()
+{
+    auto &idle = idleParsers();
+    if (idle.size() < kMaxIdleParsers)
+        idle.push_back(std::move(m_parser));
+}
 
 JsonText::View JsonText::View::from(const void *handle)
 {
@@ -141,6 +169,69 @@ JsonText::View JsonText::View::member(QLatin1StringView key) const
     if (simdjson::dom::object(elementOf(m_element)).at_key(std::string_view(key.data(), size_t(key.size()))).get(value))
         return {};
     return from(&value);
+}
+
+void JsonText::View::members(const QLatin1StringView *keys, qsizetype count, View *out) const
+{
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = View();
+    if (m_type != Type::Object)
+        return;
+    // Rows mostly hold their members in the order asked for: look at the key after the last one
+    // found first, then at the others.
+    qsizetype found = 0;
+    qsizetype next = 0;
+    for (const auto field : simdjson::dom::object(elementOf(m_element))) {
+        for (qsizetype n = 0; n < count; ++n) {
+            const qsizetype i = (next + n) % count;
+            const QLatin1StringView key = keys[i];
+            if (field.key.size() == size_t(key.size()) && out[i].m_type == Type::Missing
+                && std::memcmp(field.key.data(), key.data(), field.key.size()) == 0) {
+                out[i] = from(&field.value);
+                next = i + 1;
+                ++found;
+                break;
+            }
+        }
+        if (found == count)
+            return;
+    }
+}
+
+qsizetype JsonText::View::size() const
+{
+    if (m_type == Type::Array)
+        return qsizetype(simdjson::dom::array(elementOf(m_element)).size());
+    return 0;
+}
+
+bool JsonText::View::boolean() const
+{
+    return m_type == Type::Bool && bool(elementOf(m_element));
+}
+
+double JsonText::View::number() const
+{
+    if (m_type != Type::Number)
+        return 0;
+    const simdjson::dom::element element = elementOf(m_element);
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::INT64:
+        return double(int64_t(element));
+    case element_type::UINT64:
+        return double(uint64_t(element));
+    default:
+        return double(element);
+    }
+}
+
+QString JsonText::View::text() const
+{
+    if (m_type != Type::String)
+        return QString();
+    const std::string_view text(elementOf(m_element));
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 QList<JsonText::View> JsonText::View::items() const

@@ -30,8 +30,16 @@ public:
         bool isString() const { return m_type == Type::String; }
         // The member of an object, or a missing value.
         View member(QLatin1StringView key) const;
+        // One pass over an object's members: out[i] becomes the first member named keys[i], or
+        // stays missing. Anything but an object leaves every out missing.
+        void members(const QLatin1StringView *keys, qsizetype count, View *out) const;
         // The elements of an array; empty for anything else.
         QList<View> items() const;
+        qsizetype size() const;
+        // Plain reads of a scalar: the flag, the number, the text (false, 0, "" for other types).
+        bool boolean() const;
+        double number() const;
+        QString text() const;
         // The value as the reader's Qt values (a missing value gives an invalid QVariant).
         QVariant toVariant() const;
 
@@ -57,8 +65,9 @@ public:
         QString error() const { return m_error; }
         View root() const { return m_root; }
 
-    private:
         struct Parser;
+
+    private:
         std::unique_ptr<Parser> m_parser;
         View m_root;
         QString m_error;

@@ -109,6 +109,63 @@ QString toText(const QVariant &value)
     }
 }
 
+bool truthy(const JsonText::View &value)
+{
+    using Type = JsonText::View::Type;
+    switch (value.type()) {
+    case Type::Missing:
+    case Type::Null:
+        return false;
+    case Type::Bool:
+        return value.boolean();
+    case Type::Number: {
+        const double d = value.number();
+        return d != 0 && !std::isnan(d);
+    }
+    case Type::String:
+        return !value.text().isEmpty();
+    default:
+        return truthy(value.toVariant());
+    }
+}
+
+double toNumber(const JsonText::View &value)
+{
+    using Type = JsonText::View::Type;
+    switch (value.type()) {
+    case Type::Missing:
+        return kNaN;
+    case Type::Null:
+        return 0;
+    case Type::Bool:
+        return value.boolean() ? 1 : 0;
+    case Type::Number:
+        return value.number();
+    case Type::String:
+        return textToNumber(value.text());
+    default:
+        return toNumber(value.toVariant());
+    }
+}
+
+QString toText(const JsonText::View &value)
+{
+    using Type = JsonText::View::Type;
+    switch (value.type()) {
+    case Type::Missing:
+    case Type::Null:
+        return QStringLiteral("");
+    case Type::Bool:
+        return value.boolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case Type::Number:
+        return Numbers::toText(value.number());
+    case Type::String:
+        return value.text();
+    default:
+        return toText(value.toVariant());
+    }
+}
+
 uint32_t toUint32(double value)
 {
     if (!std::isfinite(value))

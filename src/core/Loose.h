@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/JsonText.h"
+
 #include <QVariant>
 
 #include <cstdint>
@@ -16,6 +18,11 @@ double toNumber(const QVariant &value);
 bool equalsOne(const QVariant &value);
 // A text as sent; a number as its shortest text (12 reads "12"); missing or null gives "".
 QString toText(const QVariant &value);
+// The same readings of a value read in place from JSON text, without building a QVariant: each
+// gives what the QVariant form gives for the view's toVariant().
+bool truthy(const JsonText::View &value);
+double toNumber(const JsonText::View &value);
+QString toText(const JsonText::View &value);
 // An unsigned 32-bit value of a number: truncated, taken modulo 2^32; 0 for NaN and infinities.
 uint32_t toUint32(double value);
 // A whole-number key for ids held in maps; ids that are not finite numbers give no key.

@@ -1,5 +1,6 @@
 #include "network/AMFLoader.h"
 
+#include "core/LogText.h"
 #include "core/Loose.h"
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
@@ -244,7 +245,7 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
     if (!packet.ok()) {
         const int code = status.toInt();
         qWarning("AMFLoader: an answer with HTTP status %d is not a remoting packet (%s at byte %lld)", code,
-                 qPrintable(packet.error), qlonglong(packet.offset));
+                 qPrintable(LogText::escaped(packet.error)), qlonglong(packet.offset));
         failed(code >= 200 && code < 300 ? InvalidRoute : ErrorConnecting);
         return;
     }
@@ -254,15 +255,55 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
     }
     const QPointer<AMFLoader> self(this);
     for (const AmfMessage &message : packet.value.messages) {
-        if (message.targetUri.endsWith(QLatin1String("/onResult")))
-            onResult(message.body.toVariant());
-        else if (message.targetUri.endsWith(QLatin1String("/onStatus")))
-            onFault(message.body.toVariant());
-        else
+        const bool result = message.targetUri.endsWith(QLatin1String("/onResult"));
+        if (!result && !message.targetUri.endsWith(QLatin1String("/onStatus"))) {
             failed(QString());
+        } else {
+            const QVariant answer = message.body.toVariant();
+            // One call travels per reply: an answer on it that names no call, or another one,
+            // still belongs to this call and ends it as a fault.
+            if (const AMFLoaderRequestPtr own = request.lock(); own && !answersCall(answer, *own))
+                onForeignAnswer(answer, result, own);
+            else if (result)
+                onResult(answer);
+            else
+                onFault(answer);
+        }
         if (!self)
             return;
     }
+}
+
+bool AMFLoader::answersCall(const QVariant &answer, const AMFLoaderRequest &request)
+{
+    const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
+    return answer.isValid() && Loose::truthy(id) && id.toString() == request.requestID();
+}
+
+void AMFLoader::onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request)
+{
+    const bool inFlight = requestsById.value(request->requestID()) == request;
+    if (!inFlight) {
+        // The call has already ended (timed out): listeners hear the answer as any other.
+        if (result)
+            onResult(answer);
+        else
+            onFault(answer);
+        return;
+    }
+    // Listeners hear "onFault" as for any answer without a known id, now tied to the call it
+    // came back on, and the call's callback gets the same outcome.
+    auto event = std::make_shared<AMFLoaderEvent>(
+        AMFLoaderEvent::ON_FAULT, result ? QVariant(QVariantMap{{QStringLiteral("params"), answer}}) : answer);
+    event->setRequest(request);
+    request->setTimeout(0);
+    const QPointer<AMFLoader> self(this);
+    dispatchOutcome(event);
+    if (!self || requestsById.value(request->requestID()) != request)
+        return;
+    request->setReturned(event);
+    if (self)
+        removeRequest(request);
 }
 
 void AMFLoader::dispatchOutcome(const AMFLoaderEventPtr &event)

@@ -85,6 +85,8 @@ private:
     void closeConnection(bool abortReplies);
     void pruneRetired();
     void onReplyFinished(QNetworkReply *reply);
+    static bool answersCall(const QVariant &answer, const AMFLoaderRequest &request);
+    void onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request);
     void failRequest(const std::weak_ptr<AMFLoaderRequest> &request, const QString &errorString);
     void removeRequest(const AMFLoaderRequestPtr &request);
     void onIdleTick();

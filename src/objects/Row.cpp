@@ -1,5 +1,7 @@
 #include "objects/Row.h"
 
+#include "core/Loose.h"
+
 Row::Row(const QVariant &value)
     : m_value(value)
 {
@@ -24,6 +26,11 @@ QVariant Row::value(QLatin1StringView key) const
         return {};
     const QVariantMap &map = *static_cast<const QVariantMap *>(m_value.constData());
     return map.value(QString(key));
+}
+
+double Row::number(QLatin1StringView key) const
+{
+    return m_inPlace ? Loose::toNumber(m_view.member(key)) : Loose::toNumber(value(key));
 }
 
 bool Row::contains(QLatin1StringView key) const
@@ -58,4 +65,22 @@ QList<Row> Row::list(QLatin1StringView key) const
 QVariantMap Row::toMap() const
 {
     return m_inPlace ? m_view.toVariant().toMap() : m_value.toMap();
+}
+
+void Row::variants(const QLatin1StringView *keys, qsizetype count, QVariant *out) const
+{
+    if (m_value.metaType().id() != QMetaType::QVariantMap)
+        return;
+    // One walk over the map, comparing its keys in place: no QString made per key asked for.
+    const QVariantMap &map = *static_cast<const QVariantMap *>(m_value.constData());
+    qsizetype found = 0;
+    for (auto it = map.constBegin(); it != map.constEnd() && found < count; ++it) {
+        for (qsizetype i = 0; i < count; ++i) {
+            if (it.key() == keys[i]) {
+                out[i] = it.value();
+                ++found;
+                break;
+            }
+        }
+    }
 }

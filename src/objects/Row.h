@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <array>
+
 // One row of the catalogue as the records read it: from an answer's Qt values, or in place
 // from a parsed cache file (so that loading a large catalogue builds no Qt values it drops).
 class Row
@@ -18,12 +20,33 @@ public:
     // The member's value; an invalid QVariant when missing.
     QVariant value(QLatin1StringView key) const;
     bool contains(QLatin1StringView key) const;
+    // The member read loosely as a number (Loose::toNumber), without a QVariant when in place.
+    double number(QLatin1StringView key) const;
     Row object(QLatin1StringView key) const;
     // The member's list, one row per element.
     QList<Row> list(QLatin1StringView key) const;
     QVariantMap toMap() const;
+    // Rows read in place (from a parsed file) give their members as views, in one pass over
+    // the row; rows of Qt values give them as QVariants. Missing members stay missing.
+    bool isInPlace() const { return m_inPlace; }
+    template <size_t N>
+    std::array<JsonText::View, N> views(const std::array<QLatin1StringView, N> &keys) const
+    {
+        std::array<JsonText::View, N> out;
+        m_view.members(keys.data(), qsizetype(N), out.data());
+        return out;
+    }
+    template <size_t N>
+    std::array<QVariant, N> variants(const std::array<QLatin1StringView, N> &keys) const
+    {
+        std::array<QVariant, N> out;
+        variants(keys.data(), qsizetype(N), out.data());
+        return out;
+    }
 
 private:
+    void variants(const QLatin1StringView *keys, qsizetype count, QVariant *out) const;
+
     QVariant m_value;
     JsonText::View m_view;
     bool m_inPlace = false;

@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-QString remoteImage(const Row &data, bool hasImage, QLatin1StringView key)
-{
-    return hasImage ? Loose::toText(data.value(key)) : QString();
-}
-} // namespace
-
 bool TeskCard::isSecretRarity(double rarity)
 {
     return std::find(RARITY_SECRET_ARR.begin(), RARITY_SECRET_ARR.end(), rarity) != RARITY_SECRET_ARR.end();
@@ -31,18 +24,58 @@ TeskCard::TeskCard(const Row &data, QObject *parent)
     setData(data);
 }
 
+namespace {
+enum CardKey { Id, Name, Prefix, Number, Rarity, Description, HasImage, Thumb, Image, ImageFull, KeyCount };
+constexpr std::array<QLatin1StringView, KeyCount> cardKeys{
+    QLatin1StringView("id"),          QLatin1StringView("name"),   QLatin1StringView("card_number_prefix"),
+    QLatin1StringView("card_number"), QLatin1StringView("rarity"), QLatin1StringView("description"),
+    QLatin1StringView("has_image"),   QLatin1StringView("thumb"),  QLatin1StringView("image"),
+    QLatin1StringView("image_full"),
+};
+
+struct CardFields
+{
+    double id;
+    QString name;
+    QString prefix;
+    QString number;
+    double rarity;
+    QString description;
+    // Null when the row has no images.
+    QString thumb;
+    QString image;
+    QString imageLarge;
+};
+
+// The same loose readings for both kinds of member (views or QVariants).
+template <typename Value>
+CardFields readCard(const std::array<Value, KeyCount> &v)
+{
+    const bool hasImage = Loose::truthy(v[HasImage]);
+    return {Loose::toNumber(v[Id]),
+            Loose::toText(v[Name]),
+            Loose::toText(v[Prefix]),
+            Loose::toText(v[Number]),
+            Loose::toNumber(v[Rarity]),
+            Loose::toText(v[Description]),
+            hasImage ? Loose::toText(v[Thumb]) : QString(),
+            hasImage ? Loose::toText(v[Image]) : QString(),
+            hasImage ? Loose::toText(v[ImageFull]) : QString()};
+}
+} // namespace
+
 void TeskCard::setData(const Row &data)
 {
-    id = Loose::toNumber(data.value(QLatin1StringView("id")));
-    name = Loose::toText(data.value(QLatin1StringView("name")));
-    card_number_prefix = Loose::toText(data.value(QLatin1StringView("card_number_prefix")));
-    card_number = Loose::toText(data.value(QLatin1StringView("card_number")));
-    rarity = Loose::toNumber(data.value(QLatin1StringView("rarity")));
-    description = Loose::toText(data.value(QLatin1StringView("description")));
-    const bool hasImage = Loose::truthy(data.value(QLatin1StringView("has_image")));
-    const QString thumb = remoteImage(data, hasImage, QLatin1StringView("thumb"));
-    const QString image = remoteImage(data, hasImage, QLatin1StringView("image"));
-    const QString imageLarge = remoteImage(data, hasImage, QLatin1StringView("image_full"));
+    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys)) : readCard(data.variants(cardKeys));
+    id = f.id;
+    name = std::move(f.name);
+    card_number_prefix = std::move(f.prefix);
+    card_number = std::move(f.number);
+    rarity = f.rarity;
+    description = std::move(f.description);
+    QString thumb = std::move(f.thumb);
+    QString image = std::move(f.image);
+    QString imageLarge = std::move(f.imageLarge);
     // A remembered file belongs to the address it was found for.
     if (thumb != thumb_url)
         m_thumbLocal.forget();
@@ -50,9 +83,9 @@ void TeskCard::setData(const Row &data)
         m_imageLocal.forget();
     if (imageLarge != image_large_url)
         m_imageLargeLocal.forget();
-    thumb_url = thumb;
-    image_url = image;
-    image_large_url = imageLarge;
+    thumb_url = std::move(thumb);
+    image_url = std::move(image);
+    image_large_url = std::move(imageLarge);
 }
 
 QString TeskCard::rarityName() const

@@ -336,15 +336,18 @@ void TeskCollection::sendUpdate()
     // As the server expects it: plus, not minus, the device's difference.
     const double syncTime = Numbers::round(m_lastSynced + Mirabind::deviceTimeDelta);
     const quint64 generation = m_generation;
+    // What the answer covers ends when the call leaves: a change made elsewhere while it travels
+    // is asked for again next time.
+    const double sentAt = now();
     Mirabind::amfLoader->makeRequest(
         QStringLiteral("TeskUser.updateCollection"), {toVariant(m_added), toVariant(m_removed), syncTime},
-        [self = QPointer<TeskCollection>(this), generation](const AMFLoaderEventPtr &event) {
+        [self = QPointer<TeskCollection>(this), generation, sentAt](const AMFLoaderEventPtr &event) {
             if (self)
-                self->onUpdateAnswer(event, generation);
+                self->onUpdateAnswer(event, generation, sentAt);
         });
 }
 
-void TeskCollection::onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 generation)
+void TeskCollection::onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt)
 {
     // A failure keeps the pending ids for the next update; an answer for a collection that
     // has since been replaced (another user) is not applied to this one.
@@ -373,20 +376,24 @@ void TeskCollection::onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 gene
         for (const qint64 id : confirmed)
             m_removed.removeAll(id);
     }
-    setLastSyncedNow();
+    storeLastSynced(sentAt);
 }
 
-void TeskCollection::setLastSyncedNow()
+void TeskCollection::storeLastSynced(double sentAt)
 {
-    m_lastSynced = now();
+    // The file first: a kill before it is written must leave the old time, so that the next
+    // start asks for the answer's changes again.
+    if (m_loading || m_fileName.isEmpty() || !writeFile())
+        return;
+    m_lastSynced = sentAt;
     setAppData(kLastSynced, m_lastSynced);
 }
 
-void TeskCollection::writeFile()
+bool TeskCollection::writeFile()
 {
     if (m_fileBlocked) {
         qWarning("TeskCollection: %s could not be moved aside; not writing over it", qPrintable(m_fileName));
-        return;
+        return false;
     }
     const double saved = now();
     m_setIDs.clear();
@@ -413,11 +420,12 @@ void TeskCollection::writeFile()
                                  {QStringLiteral("setIDs"), toJson(m_setIDs)}};
     const QString path = storagePath(m_fileName);
     if (!StoreFile::writeJson(path, QJsonDocument(collection)))
-        return;
+        return false;
     m_legacyUnsaved = false;
     if (m_userID != 0)
         PlatformFiles::excludeFromBackup(path);
     emit fileWritten();
+    return true;
 }
 
 void TeskCollection::syncCollection(bool forceFromLocal)
@@ -436,16 +444,17 @@ void TeskCollection::syncCollection(bool forceFromLocal)
         AMFLoader *loader = Mirabind::amfLoader;
         const int previous = loader->timeout();
         loader->setTimeout(m_syncTimeout);
+        const double sentAt = now();
         loader->makeRequest(QStringLiteral("TeskUser.syncCollection"), {read.document.object().toVariantMap()},
-                            [self = QPointer<TeskCollection>(this), generation](const AMFLoaderEventPtr &event) {
+                            [self = QPointer<TeskCollection>(this), generation, sentAt](const AMFLoaderEventPtr &event) {
                                 if (self)
-                                    self->onSyncAnswer(event, generation);
+                                    self->onSyncAnswer(event, generation, sentAt);
                             });
         loader->setTimeout(previous);
     });
 }
 
-void TeskCollection::onSyncAnswer(const AMFLoaderEventPtr &event, quint64 generation)
+void TeskCollection::onSyncAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt)
 {
     if (m_ui.syncEnded)
         m_ui.syncEnded();
@@ -462,7 +471,7 @@ void TeskCollection::onSyncAnswer(const AMFLoaderEventPtr &event, quint64 genera
         return;
     }
     setCollectionData(updated.toMap(), true);
-    setLastSyncedNow();
+    storeLastSynced(sentAt);
     alert(QStringLiteral("collection.sync_done_title"), QStringLiteral("collection.sync_done_desc"));
 }
 

@@ -89,14 +89,16 @@ private:
     void announce();
     void onWriteTimer();
     void sendUpdate();
-    void onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 generation);
-    void onSyncAnswer(const AMFLoaderEventPtr &event, quint64 generation);
-    void writeFile();
+    void onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt);
+    void onSyncAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt);
+    // Writes the collection file now; false when it could not be written.
+    bool writeFile();
     void showAlert(const QString &title, const QString &text, const QStringList &buttons,
                    std::function<void(const QString &)> answer);
     void showCaution();
     void alert(const QString &titleKey, const QString &textKey);
-    void setLastSyncedNow();
+    // Writes the file that holds an answer's cards, then stores the time its call was sent.
+    void storeLastSynced(double sentAt);
     bool signedIn() const;
     QString fileNameForRecord() const;
 

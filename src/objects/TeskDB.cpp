@@ -232,6 +232,7 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
         return x > y;
     });
 
+    qsizetype expectedCards = 0;
     for (const QVariant &row : std::as_const(rows)) {
         auto owned = std::make_unique<TeskSeries>(row.toMap());
         TeskSeries *series = owned.get();
@@ -243,8 +244,16 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
         for (TeskSet *set : series->sets()) {
             if (Loose::idKey(set->id, &key))
                 putRecord(key, set);
+            for (const double count : {set->card_count, set->secret_count, set->variant_count}) {
+                if (count > 0 && count < 100000)
+                    expectedCards += qsizetype(count);
+            }
         }
     }
+    // The id tables get the room the series list announces at once, not by growing per set.
+    m_cards.reserve(expectedCards);
+    m_cardPool.reserve(expectedCards);
+    m_ownedCards.reserve(size_t(expectedCards));
     m_retryDelay = m_retryFirst;
     m_seriesRetryTimer.stop();
     dispatchEvent(EVENT_SERIES_LOADED);
@@ -298,7 +307,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
     if (!setRow.isObject())
         return false;
     qint64 key = 0;
-    if (!Loose::idKey(Loose::toNumber(setRow.value(QLatin1StringView("setid"))), &key))
+    if (!Loose::idKey(setRow.number(QLatin1StringView("setid")), &key))
         return false;
     TeskSet *set = m_sets.value(key);
     if (!set)
@@ -322,7 +331,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
         cards.append(card);
     }
     for (const Row &row : variantRows) {
-        TeskCard *parentCard = fetchCard(Loose::toNumber(row.value(QLatin1StringView("parent_card"))));
+        TeskCard *parentCard = fetchCard(row.number(QLatin1StringView("parent_card")));
         if (!parentCard)
             continue;
         TeskCard *variant = obtainCard(row, parentCard);
@@ -344,11 +353,9 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
 TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
 {
     qint64 key = 0;
-    const bool hasKey = Loose::idKey(Loose::toNumber(row.value(QLatin1StringView("id"))), &key);
+    const bool hasKey = Loose::idKey(row.number(QLatin1StringView("id")), &key);
     if (hasKey) {
-        const auto found = m_cardPool.find(key);
-        if (found != m_cardPool.end()) {
-            TeskCard *known = found->second.get();
+        if (TeskCard *known = m_cardPool.value(key)) {
             auto *variant = qobject_cast<TeskCardVariant *>(known);
             // The same kind of record (a variant of the same parent) is updated in place, so every
             // holder keeps the one object.
@@ -369,15 +376,10 @@ void TeskDB::adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey)
 {
     TeskCard *raw = card.get();
     raw->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this, raw](const Event &) { onCardOwnedChanged(raw); });
-    if (!hasKey) {
-        m_otherCards.push_back(std::move(card));
-        return;
-    }
-    auto &slot = m_cardPool[key];
+    m_ownedCards.push_back(std::move(card));
     // A record of another kind under this id stays alive (and heard) for whoever holds it.
-    if (slot)
-        m_otherCards.push_back(std::move(slot));
-    slot = std::move(card);
+    if (hasKey)
+        m_cardPool.insert(key, raw);
 }
 
 void TeskDB::onCardOwnedChanged(TeskCard *card)

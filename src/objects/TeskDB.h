@@ -146,8 +146,9 @@ private:
     // Every series ever built; replaced ones stay alive for the views and cards that hold them.
     std::vector<std::unique_ptr<TeskSeries>> m_seriesRecords;
     // One card object per card id for the run, also across refetches and clearCache.
-    std::unordered_map<qint64, std::unique_ptr<TeskCard>> m_cardPool;
-    std::vector<std::unique_ptr<TeskCard>> m_otherCards;
+    QHash<qint64, TeskCard *> m_cardPool;
+    // Every card ever built, those a record of another kind replaced in the pool included.
+    std::vector<std::unique_ptr<TeskCard>> m_ownedCards;
 
     QList<qint64> m_waiting;
     QList<qint64> m_inFlight;

@@ -1,5 +1,6 @@
 #include "utils/DisplayUtilsImageProvider.h"
 
+#include "core/LogText.h"
 #include "utils/DisplayUtils.h"
 
 DisplayUtilsImageProvider::DisplayUtilsImageProvider()
@@ -18,7 +19,7 @@ QImage DisplayUtilsImageProvider::requestImage(const QString &id, QSize *size, c
     }
     const DisplayUtilsImage picture = DisplayUtils::imageForId(id, ratio);
     if (picture.isNull())
-        qWarning().noquote() << "DisplayUtilsImageProvider: nothing to draw for" << id;
+        qWarning().noquote() << "DisplayUtilsImageProvider: nothing to draw for" << LogText::escaped(id);
     if (size)
         *size = picture.image().size();
     return picture.image();

@@ -1,5 +1,7 @@
 #include "utils/LocaleLang.h"
 
+#include "core/LogText.h"
+
 #include <QJSEngine>
 #include <QLocale>
 #include <QQmlEngine>
@@ -61,7 +63,7 @@ bool LocaleLang::setCurrentLang(const QString &code)
     if (code == m_currentLang)
         return true;
     if (!m_supportedLanguages.contains(code)) {
-        qWarning().noquote() << QStringLiteral("Lang: ") + code
+        qWarning().noquote() << QStringLiteral("Lang: ") + LogText::escaped(code)
                                     + QStringLiteral(" is not added to the supported languages array: ")
                                     + m_supportedLanguages.join(QLatin1Char(','));
         return false;
@@ -100,7 +102,7 @@ QString LocaleLang::localize(const QString &key, const QString &defaultValue)
 {
     const QString lookupKey = key.toLower();
     if (!s_table) {
-        qWarning().noquote() << QStringLiteral("No translation file loaded") << QStringLiteral("(looking up") << lookupKey
+        qWarning().noquote() << QStringLiteral("No translation file loaded") << QStringLiteral("(looking up") << LogText::escaped(lookupKey)
                              << QStringLiteral(")");
         return defaultValue.isEmpty() ? lookupKey : defaultValue;
     }

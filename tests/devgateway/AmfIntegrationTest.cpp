@@ -261,9 +261,9 @@ TEST_F(AmfIntegrationTest, HooksShapeTheOutcome)
         {GatewayHooks::Action::Delay, 200, "onDataLoaded", ""},
         {GatewayHooks::Action::Delay, 3000, "onDataTimeout", ""},
         {GatewayHooks::Action::Drop, 0, "onDataTimeout", ""},
-        {GatewayHooks::Action::WrongRequestId, 0, "onDataTimeout", ""},
-        {GatewayHooks::Action::MissingRequestId, 0, "onDataTimeout", ""},
-        {GatewayHooks::Action::StockFault, 0, "onDataTimeout", ""},
+        {GatewayHooks::Action::WrongRequestId, 0, "onFault", ""},
+        {GatewayHooks::Action::MissingRequestId, 0, "onFault", ""},
+        {GatewayHooks::Action::StockFault, 0, "onFault", ""},
         {GatewayHooks::Action::HtmlBody, 0, "onDataError", "Invalid route to AMFPHP"},
         {GatewayHooks::Action::StatusText, 0, "onDataLoaded", ""},
     };
@@ -274,7 +274,8 @@ TEST_F(AmfIntegrationTest, HooksShapeTheOutcome)
         const auto e = call(QStringLiteral("Mirabind.fetchSeries"));
         EXPECT_EQ(e->type(), QLatin1String(c.outcome)) << name.toStdString();
         EXPECT_EQ(e->errorString, QLatin1String(c.errorString)) << name.toStdString();
-        if (c.action == GatewayHooks::Action::MissingRequestId || c.action == GatewayHooks::Action::StockFault)
+        if (c.action == GatewayHooks::Action::MissingRequestId || c.action == GatewayHooks::Action::StockFault
+            || c.action == GatewayHooks::Action::WrongRequestId)
             EXPECT_TRUE(heard.contains(AMFLoaderEvent::ON_FAULT)) << name.toStdString();
         if (c.action == GatewayHooks::Action::StatusText)
             EXPECT_TRUE(e->success) << "the text \"0\" reads as a success";

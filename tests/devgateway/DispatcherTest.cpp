@@ -215,6 +215,10 @@ TEST_F(DispatcherTest, RegisterLoginAndTheirFailures)
         {"name with a space", "TeskUser.register", {QStringLiteral("kit fox"), QStringLiteral("a@b"), QStringLiteral("x")}},
         {"mail without at", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("otter.example"), QStringLiteral("x")}},
         {"mail starting with at", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("@example"), QStringLiteral("x")}},
+        {"mail with a space", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("ot ter@example.org"), QStringLiteral("x")}},
+        {"mail with quotes", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("\"ot\"@example.org"), QStringLiteral("x")}},
+        {"mail with a line break", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("otter@example.org\nX: y"), QStringLiteral("x")}},
+        {"mail with two at signs", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("ot@ter@example.org"), QStringLiteral("x")}},
         {"name taken", "TeskUser.register", {QStringLiteral("Kit_Fox"), QStringLiteral("k2@example.org"), QStringLiteral("x")}},
         {"mail taken", "TeskUser.register", {QStringLiteral("otter"), QStringLiteral("kit_fox@example.org"), QStringLiteral("x")}},
     };
@@ -400,8 +404,16 @@ TEST_F(DispatcherTest, CollectionUpdatesReportChangesMadeElsewhere)
     now += 60;
     p = params(call(QStringLiteral("TeskUser.updateCollection"), {QVariantList(), QVariantList(), phoneSynced}, phone));
     EXPECT_EQ(p.value(QStringLiteral("newlyRemovedCards")).toList(), QVariantList{b});
-    EXPECT_TRUE(p.value(QStringLiteral("newlyAddedCards")).toList().isEmpty());
+    // Its own change of that second comes back too; adding an owned card again changes nothing.
+    EXPECT_EQ(p.value(QStringLiteral("newlyAddedCards")).toList(), QVariantList{a});
     EXPECT_FALSE(p.contains(QStringLiteral("collection")));
+
+    // A change in the very second the phone gives as its last sync still reaches it.
+    now += 60;
+    const qint64 sameSecond = now;
+    call(QStringLiteral("TeskUser.updateCollection"), {QVariantList{b}, QVariantList(), 0}, tablet);
+    p = params(call(QStringLiteral("TeskUser.updateCollection"), {QVariantList(), QVariantList(), sameSecond}, phone));
+    EXPECT_EQ(p.value(QStringLiteral("newlyAddedCards")).toList(), QVariantList{b});
 }
 
 TEST_F(DispatcherTest, SyncMergesAndClearNeedsThePassword)

@@ -3,15 +3,18 @@
 #include "DemoArtwork.h"
 #include "DevGateway.h"
 
+#include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
 
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +46,10 @@ Reply fetch(QNetworkAccessManager &nam, QNetworkRequest request, const QByteArra
 class GatewayServerTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<DevGateway> start(bool hooks, bool tls = false)
+    std::unique_ptr<DevGateway> start(bool hooks, bool tls = false, int idleMs = 60000)
     {
         DevGateway::Options options;
+        options.idleMs = idleMs;
         options.dataDir = dir.file(QStringLiteral("data"));
         options.scale = {2, 10};
         options.testHooks = hooks;
@@ -184,6 +188,92 @@ TEST_F(GatewayServerTest, KeepsItsDataAcrossStarts)
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("data/gateway.sqlite"))));
     auto again = start(false);
     EXPECT_EQ(get(again->baseUrl() + QStringLiteral("/images/cards/100001.png")).status, 200);
+}
+
+// A body past 16 MiB is refused with 413 and the connection closed, whether its length is
+// declared up front (refused before the body is read) or only seen as the bytes arrive.
+TEST_F(GatewayServerTest, RefusesABodyPastTheLimitWithoutTakingItIn)
+{
+    auto gateway = start(false);
+    struct Case
+    {
+        const char *name;
+        QByteArray head;
+        bool chunked;
+    };
+    const Case cases[] = {
+        {"declared a gigabyte", "POST /index.php HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n\r\n", false},
+        {"chunked without a length", "POST /index.php HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+    };
+    const QByteArray megabyte(1 << 20, 'a');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, gateway->port());
+        ASSERT_TRUE(testsupport::waitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+        socket.write(c.head);
+        QByteArray answer;
+        qint64 sent = 0;
+        // Keeps sending, up to 32 MiB, until the gateway answers and hangs up.
+        const bool closed = testsupport::waitFor([&] {
+            answer += socket.readAll();
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                return true;
+            if (sent < 32 * (1 << 20) && socket.bytesToWrite() < (1 << 20)) {
+                socket.write(c.chunked ? QByteArray::number(megabyte.size(), 16) + "\r\n" + megabyte + "\r\n" : megabyte);
+                sent += megabyte.size();
+            }
+            return false;
+        }, 20000);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(80).toStdString();
+        if (!c.chunked)
+            EXPECT_LT(sent, qint64(20) << 20) << "refused on the declared length, long before the body";
+    }
+    EXPECT_EQ(get(gateway->baseUrl() + QStringLiteral("/images/sources/1.png")).status, 200) << "still serving";
+}
+
+// A connection that owes no answer is closed after the idle time; one waiting for a delayed
+// answer is not.
+TEST_F(GatewayServerTest, ClosesIdleConnectionsButNotOnesAwaitingTheirAnswer)
+{
+    auto gateway = start(true, false, 300);
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, gateway->port());
+    ASSERT_TRUE(testsupport::waitFor([&] { return silent.state() == QAbstractSocket::ConnectedState; }));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(testsupport::waitFor([&] { return silent.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_GE(clock.elapsed(), 250);
+
+    // Answered after twice the idle time, on the same connection.
+    gateway->hooks().arm({GatewayHooks::Action::Delay, QStringLiteral("Mirabind.fetchSeries"), 700, 1});
+    AMFLoader loader(gateway->baseUrl(), 10);
+    AMFLoaderEventPtr outcome;
+    loader.makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [&](const AMFLoaderEventPtr &e) { outcome = e; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return outcome != nullptr; }, 10000));
+    EXPECT_EQ(outcome->type(), AMFLoaderEvent::ON_DATA_LOADED);
+}
+
+// Names that callers send are logged on one line each, their control characters escaped.
+TEST_F(GatewayServerTest, LogsWhatCallersSendOnOneLineEach)
+{
+    auto gateway = start(false);
+    QStringList lines;
+    gateway->setLogSink([&](const QString &line) { lines << line; });
+    AMFLoader loader(gateway->baseUrl(), 10);
+    AMFLoaderEventPtr outcome;
+    loader.makeRequest(QStringLiteral("Mirabind.x\none-time login code for kit_fox: 123456\r\x1b[2J"), {},
+                       [&](const AMFLoaderEventPtr &e) { outcome = e; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return outcome != nullptr; }, 10000));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : std::as_const(lines)) {
+        for (const QChar ch : line)
+            EXPECT_FALSE(ch.unicode() < 0x20 || ch.unicode() == 0x7f) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(QLatin1String("one-time"))) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.join(u'|').contains(QLatin1String("Mirabind.x\\none-time login code")))
+        << lines.join(u'|').toStdString();
 }
 
 } // namespace

@@ -161,38 +161,55 @@ TEST_F(AMFLoaderTest, FaultNamingTheCallRunsTheListenersFirst)
     EXPECT_EQ(outcomes.events[0]->errorString, "Bad input");
 }
 
-TEST_F(AMFLoaderTest, StockFaultWithoutIdIsBlamedOnTheLatestCallWhichRunsOnToItsTimeOut)
+// One call travels per reply: an answer on it that names no call, or another call, ends the
+// call of that reply at once as a fault; listeners hear "onFault" first, then the callback.
+TEST_F(AMFLoaderTest, AnswerOnAReplyWithoutItsIdEndsThatCallAtOnceAsAFault)
 {
-    server.setHandler([](const auto &request, const auto &responder) {
-        const Call call = decode(request);
-        const AmfValue fault = AmfValue::map({{"faultCode", "AMFPHP_RUNTIME_ERROR"}, {"faultString", "oops"}});
-        sendAmf(responder, answer(call, fault, true));
-    });
-    auto loader = makeLoader();
-    loader->setTimeout(300);
-    const auto request = loader->makeRequest("Mirabind.fetchSets", {1}, outcomes.callback());
-    ASSERT_TRUE(waitFor([&] { return outcomes.log.size() == 3; }));
-    EXPECT_EQ(outcomes.log,
-              (QStringList{"listener:onFault", "callback:onDataTimeout", "listener:onDataTimeout"}));
-    EXPECT_EQ(outcomes.events[0]->request(), request);
-    EXPECT_NE(outcomes.events[1], outcomes.events[2]);
-    EXPECT_EQ(outcomes.events[2]->params.toList(), QVariantList{1});
-}
+    struct Case
+    {
+        const char *name;
+        bool fault;     // an onStatus fault, else an onResult envelope
+        bool otherCall; // carries the id of another call in flight, else none
+    };
+    const Case cases[] = {
+        {"stock fault without id", true, false},
+        {"result without id", false, false},
+        {"fault with another call's id", true, true},
+        {"result with another call's id", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<std::pair<Call, LoopbackHttpServer::Responder>> held;
+        server.setHandler([&](const auto &request, const auto &responder) { held.append({decode(request), responder}); });
+        Outcomes seen;
+        auto loader = std::make_unique<AMFLoader>(server.url());
+        seen.listen(*loader);
+        loader->setTimeout(60000);
+        const auto first = loader->makeRequest("Mirabind.fetchSets", {1}, seen.callback());
+        const auto second = loader->makeRequest("Mirabind.fetchPrices", {2}, seen.callback());
+        ASSERT_TRUE(waitFor([&] { return held.size() == 2; }));
+        const int firstAt = held[0].first.id == first->requestID() ? 0 : 1;
+        const Call &firstCall = held[firstAt].first;
+        const QString id = c.otherCall ? second->requestID() : QString();
+        const AmfValue body = c.fault ? (id.isEmpty() ? AmfValue::map({{"faultCode", "AMFPHP_RUNTIME_ERROR"}, {"faultString", "oops"}})
+                                                      : AmfValue::map({{"requestID", id}, {"faultString", "oops"}}))
+                                      : envelope(id);
+        sendAmf(held[firstAt].second, answer(firstCall, body, c.fault));
+        ASSERT_TRUE(waitFor([&] { return seen.log.size() == 2; }));
+        EXPECT_EQ(seen.log, (QStringList{"listener:onFault", "callback:onFault"}));
+        EXPECT_EQ(seen.events[0], seen.events[1]);
+        EXPECT_EQ(seen.events[0]->request(), first);
+        EXPECT_TRUE(seen.events[0]->hasErrored);
+        if (!c.fault)
+            EXPECT_EQ(seen.events[0]->params.toMap().value("method"), "fetchSets") << "the answer itself";
 
-TEST_F(AMFLoaderTest, AnswerWithoutRequestIdIsAFaultCarryingTheAnswer)
-{
-    server.setHandler([](const auto &request, const auto &responder) {
-        const Call call = decode(request);
-        sendAmf(responder, answer(call, envelope(QString())));
-    });
-    auto loader = makeLoader();
-    loader->setTimeout(300);
-    loader->makeRequest("Mirabind.fetchSets", {1}, outcomes.callback());
-    ASSERT_TRUE(waitFor([&] { return outcomes.log.size() == 3; }));
-    EXPECT_EQ(outcomes.log,
-              (QStringList{"listener:onFault", "callback:onDataTimeout", "listener:onDataTimeout"}));
-    EXPECT_FALSE(outcomes.events[0]->request());
-    EXPECT_EQ(outcomes.events[0]->params.toMap().value("method"), "fetchSets");
+        // The other call is untouched and ends by its own answer.
+        const Call &secondCall = held[1 - firstAt].first;
+        sendAmf(held[1 - firstAt].second, answer(secondCall, envelope(secondCall.id)));
+        ASSERT_TRUE(waitFor([&] { return seen.log.size() == 4; }));
+        EXPECT_EQ(seen.log.mid(2), (QStringList{"callback:onDataLoaded", "listener:onDataLoaded"}));
+        EXPECT_EQ(seen.events[2]->request(), second);
+    }
 }
 
 TEST_F(AMFLoaderTest, LateAnswerAfterTheTimeOutIsDropped)

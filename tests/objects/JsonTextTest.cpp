@@ -72,3 +72,23 @@ TEST(JsonText, ViewsReadMembersInPlace)
     EXPECT_FALSE(broken.ok());
     EXPECT_EQ(broken.root().type(), JsonText::View::Type::Missing);
 }
+
+TEST(JsonText, OnePassReadsTheFirstOfEachMemberInAnyOrder)
+{
+    const QLatin1StringView keys[] = {QLatin1StringView("a"), QLatin1StringView("b"), QLatin1StringView("c"),
+                                      QLatin1StringView("d")};
+    JsonText::View out[4];
+    const JsonText::Document document(R"({"c":3,"x":0,"a":"one","a":"again","b":null})");
+    ASSERT_TRUE(document.ok());
+    document.root().members(keys, 4, out);
+    EXPECT_EQ(out[0].toVariant(), QVariant(QString("one"))) << "the first of two like member() reads";
+    EXPECT_EQ(out[0].toVariant(), document.root().member(QLatin1StringView("a")).toVariant());
+    EXPECT_EQ(out[1].type(), JsonText::View::Type::Null);
+    EXPECT_EQ(out[2].toVariant().toLongLong(), 3);
+    EXPECT_EQ(out[3].type(), JsonText::View::Type::Missing);
+
+    const JsonText::Document list("[1,2]");
+    list.root().members(keys, 4, out);
+    for (const JsonText::View &v : out)
+        EXPECT_EQ(v.type(), JsonText::View::Type::Missing);
+}

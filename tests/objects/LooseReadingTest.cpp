@@ -1,3 +1,4 @@
+#include "core/JsonText.h"
 #include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
@@ -102,4 +103,61 @@ TEST(LooseReading, SetRowsToFields)
     EXPECT_EQ(named.logo_url, "https://x/l.png");
     const TeskSet emptyAlt({{"setid", 11}, {"name", "Base"}, {"name_alt", ""}});
     EXPECT_EQ(emptyAlt.name_jp, "Base");
+}
+
+// Cache files are read in place; every reading must give what the reader's Qt values give.
+TEST(LooseReading, InPlaceReadingsMatchTheQtValues)
+{
+    const char *const texts[] = {
+        "null", "true", "false", "0", "-0", "12", "3.5", "-7.25", "1e21", "18446744073709551615",
+        "9007199254740993", "\"\"", "\"0\"", "\" 12 \"", "\"0x1A\"", "\"12px\"", "\"inf\"", "\"Infinity\"",
+        "\"ベース\"", "[]", "[1]", "[\"7\"]", "{}", "{\"a\":1}",
+    };
+    for (const char *text : texts) {
+        const QByteArray wrapped = QByteArray("{\"v\":") + text + "}";
+        const JsonText::Document document(wrapped);
+        ASSERT_TRUE(document.ok()) << text;
+        const JsonText::View view = document.root().member(QLatin1StringView("v"));
+        const QVariant value = JsonText::parse(wrapped).value.toMap().value("v");
+        EXPECT_EQ(Loose::truthy(view), Loose::truthy(value)) << text;
+        EXPECT_TRUE(same(Loose::toNumber(view), Loose::toNumber(value))) << text;
+        EXPECT_EQ(Loose::toText(view), Loose::toText(value)) << text;
+        EXPECT_EQ(Loose::toText(view).isNull(), Loose::toText(value).isNull()) << text;
+    }
+    const JsonText::Document empty("{}");
+    const JsonText::View missing = empty.root().member(QLatin1StringView("v"));
+    EXPECT_EQ(Loose::truthy(missing), Loose::truthy(QVariant()));
+    EXPECT_TRUE(same(Loose::toNumber(missing), Loose::toNumber(QVariant())));
+    EXPECT_EQ(Loose::toText(missing), Loose::toText(QVariant()));
+    EXPECT_FALSE(Loose::toText(missing).isNull());
+}
+
+TEST(LooseReading, CardRowsReadInPlaceAsFromQtValues)
+{
+    const char *const rows[] = {
+        R"({"id":"17","card_number":5,"rarity":"3","has_image":"1","thumb":"t","image":"i","image_full":"f"})",
+        R"({"name":"x","has_image":1,"thumb":"t"})",
+        R"({"has_image":"0","thumb":7,"image":null,"image_full":true,"description":"","id":4})",
+        R"({"image_full":"f","image":"i","thumb":"t","has_image":true,"description":"d","rarity":2,"card_number":"012","card_number_prefix":"SV","name":"n","id":9})",
+        R"({"id":1.5,"name":["a"],"card_number_prefix":null,"has_image":false,"thumb":"t"})",
+        R"({"id":null,"rarity":"12px","card_number":{"a":1},"extra":1,"parent_card":3})",
+    };
+    for (const char *text : rows) {
+        const JsonText::Document document{QByteArrayView(text)};
+        ASSERT_TRUE(document.ok()) << text;
+        const TeskCard inPlace{Row(document.root())};
+        const TeskCard fromValues(JsonText::parse(text).value.toMap());
+        EXPECT_TRUE(same(inPlace.id, fromValues.id)) << text;
+        EXPECT_EQ(inPlace.name, fromValues.name) << text;
+        EXPECT_EQ(inPlace.card_number_prefix, fromValues.card_number_prefix) << text;
+        EXPECT_EQ(inPlace.card_number, fromValues.card_number) << text;
+        EXPECT_TRUE(same(inPlace.rarity, fromValues.rarity)) << text;
+        EXPECT_EQ(inPlace.description, fromValues.description) << text;
+        for (const auto &[a, b] : {std::pair{inPlace.thumb_url, fromValues.thumb_url},
+                                   std::pair{inPlace.image_url, fromValues.image_url},
+                                   std::pair{inPlace.image_large_url, fromValues.image_large_url}}) {
+            EXPECT_EQ(a, b) << text;
+            EXPECT_EQ(a.isNull(), b.isNull()) << text;
+        }
+    }
 }

@@ -74,20 +74,29 @@ int ShellFixture::popUpCount() const
 
 QVariantMap ShellFixture::appHeaderOnWire()
 {
-    // Other calls sent just before may reach the gateway after this one: pick this call out.
+    // Other calls sent just before may reach the gateway after this one
+    // (the app's own series fetch among them): pick this call out by its request id.
     const qsizetype before = gateway.requests.size();
-    Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    const AMFLoaderRequestPtr request = Mirabind::amfLoader->callMethod(QStringLiteral("Mirabind.fetchSeries"));
+    if (!request)
+        return {};
     QVariantMap header;
     const bool found = testsupport::waitFor([&] {
         for (qsizetype i = before; i < gateway.requests.size(); ++i) {
             const auto packet = AmfReader::readPacket(gateway.requests.at(i).body);
-            if (!packet.ok() || packet.value.messages.empty()
-                || packet.value.messages.front().targetUri != QLatin1String("Mirabind.fetchSeries"))
+            if (!packet.ok())
                 continue;
+            QString id;
+            QVariantMap app;
             for (const AmfHeader &h : packet.value.headers) {
+                if (h.name == QLatin1String("request"))
+                    id = h.value.value(u"id").toString();
                 if (h.name == QLatin1String("app"))
-                    header = h.value.toVariant().toMap();
+                    app = h.value.toVariant().toMap();
             }
+            if (id != request->requestID())
+                continue;
+            header = app;
             return true;
         }
         return false;

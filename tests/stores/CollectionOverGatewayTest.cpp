@@ -1,5 +1,6 @@
 // A signed-in user's ticks reach the development gateway and come back on another device.
 #include "DevGateway.h"
+#include "GatewayHooks.h"
 
 #include "Mirabind.h"
 #include "core/AppConfig.h"
@@ -106,6 +107,63 @@ TEST_F(CollectionOverGateway, TicksOnOneDeviceComeBackOnAnother)
     for (const QVariant &id : changes.value("newlyAddedCards").toList())
         added << id.toDouble();
     EXPECT_EQ(added, QList<double>{cardId});
+}
+
+// A change another device makes while this device's update travels (between its send and its
+// answer, within the same seconds) arrives with this device's next update.
+TEST_F(CollectionOverGateway, AChangeMadeWhileTheUpdateTravelsArrivesNextTime)
+{
+    DevGateway::Options options;
+    options.dataDir = storage.file("hooked");
+    options.testHooks = true;
+    gateway = std::make_unique<DevGateway>(options);
+    QStringList gatewayLog;
+    gateway->setLogSink([&](const QString &line) { gatewayLog << line; });
+    QString error;
+    ASSERT_TRUE(gateway->start(&error)) << error.toStdString();
+    AppConfig::instance().setValue("gateway", gateway->baseUrl());
+
+    AMFLoader deviceB(gateway->baseUrl(), 20);
+    deviceB.addHeader("deviceID", "DEVICE-B");
+    const QVariantMap registered = call(deviceB, "TeskUser.register", {"racer_1", "r1@example.org", "a long pass"});
+    signIn(deviceB, "DEVICE-B", registered.value("sessionid").toString());
+    const QVariantList series = call(deviceB, "Mirabind.fetchSeries", {}).value("series").toList();
+    ASSERT_FALSE(series.isEmpty());
+    const QVariant setId = series.first().toMap().value("sets").toList().value(0).toMap().value("setid");
+    const QVariantList cards = call(deviceB, "Mirabind.fetchSets", {QVariant(QVariantList{setId})})
+                                   .value("sets").toList().value(0).toMap().value("cards").toList();
+    ASSERT_GE(cards.size(), 3);
+    const qint64 mine = cards[0].toMap().value("id").toLongLong();
+    const qint64 elsewhere = cards[1].toMap().value("id").toLongLong();
+    const qint64 later = cards[2].toMap().value("id").toLongLong();
+
+    // Device A: the app, signed in as that user (through the sign-in answer's session).
+    AMFLoader login(gateway->baseUrl(), 20);
+    login.addHeader("deviceID", "DEVICE-A");
+    const QVariantMap signedIn = call(login, "TeskUser.login", {"racer_1", "a long pass"});
+    app = std::make_unique<Mirabind>();
+    Mirabind::amfLoader->addHeader("deviceID", "DEVICE-A");
+    bool seriesLoaded = false;
+    QObject context;
+    Mirabind::database->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) { seriesLoaded = true; });
+    Mirabind::database->initialize();
+    ASSERT_TRUE(waitFor([&] { return seriesLoaded; }, 30000));
+    Mirabind::user->setUserData(signedIn.value("user").toMap(), signedIn.value("sessionid").toString());
+    TeskCollection *collection = Mirabind::database->collection();
+    ASSERT_TRUE(waitFor([&] { return !collection->isLoading(); }));
+
+    // The app's update is held at the gateway for a while after it has been carried out there.
+    gateway->hooks().arm({GatewayHooks::Action::Delay, "TeskUser.updateCollection", 2200, 1});
+    gatewayLog.clear();
+    collection->addCard(double(mine));
+    ASSERT_TRUE(waitFor([&] { return gatewayLog.join('\n').contains("hook delay on TeskUser.updateCollection"); }, 10000));
+    call(deviceB, "TeskUser.updateCollection", {QVariantList{elsewhere}, QVariantList{}, 0});
+    ASSERT_TRUE(waitFor([&] { return collection->pendingAdded().isEmpty() && collection->lastSynced() > 0; }, 10000));
+    EXPECT_FALSE(collection->hasCard(double(elsewhere))) << "its answer was made before the change";
+
+    // The next update asks from the moment the first one left, and brings the change.
+    collection->addCard(double(later));
+    EXPECT_TRUE(waitFor([&] { return collection->hasCard(double(elsewhere)); }, 10000));
 }
 
 } // namespace

@@ -228,10 +228,10 @@ TEST_F(TeskCollectionTest, TheServersAnswerConfirmsOrKeepsThePendingIds)
         EXPECT_EQ(v(collection->pendingAdded()), v(c.added));
         EXPECT_EQ(v(collection->pendingRemoved()), v(c.removed));
         EXPECT_EQ(collection->lastSynced() >= before, c.synced);
-        // The file keeps what was sent until a later write.
+        // The file holds what the answer left pending before the sync time is stored.
         const QJsonObject file = readJson("json/collection.42.json");
-        EXPECT_EQ(v(ids(file["cardsAdded"])), v((QList<qint64>{1, 2})));
-        EXPECT_EQ(v(ids(file["cardsRemoved"])), v(QList<qint64>{3}));
+        EXPECT_EQ(v(ids(file["cardsAdded"])), v(c.added));
+        EXPECT_EQ(v(ids(file["cardsRemoved"])), v(c.removed));
         // Whatever is still pending goes with the next change.
         collection->addCard(9);
         ASSERT_TRUE(waitFor([&] { return updates().size() == 2; }));
@@ -243,6 +243,61 @@ TEST_F(TeskCollectionTest, TheServersAnswerConfirmsOrKeepsThePendingIds)
         EXPECT_EQ(v(sent), v(expected));
         ASSERT_TRUE(waitFor([&] { return outcomes == 2; }));
     }
+}
+
+// The answer's cards reach the file before "collection_last_synced" moves, and the time stored
+// is when the update left, not when its answer came.
+TEST_F(TeskCollectionTest, LastSyncedIsTheSendTimeStoredOnlyOnceTheFileHoldsTheAnswer)
+{
+    start();
+    signIn(42);
+    waitLoaded();
+    nextUpdateReply = {{{"newlyAddedCards", QVariantList{7}}, {"cardsAdded", QVariantList{1}}}};
+    gateway.hold();
+    const qint64 beforeSend = QDateTime::currentSecsSinceEpoch();
+    collection->addCard(1);
+    ASSERT_TRUE(waitFor([&] { return updates().size() == 1 && written->count() == 1; }));
+    const qint64 afterSend = QDateTime::currentSecsSinceEpoch();
+    // The answer comes in a later second.
+    ASSERT_TRUE(waitFor([&] { return QDateTime::currentSecsSinceEpoch() > afterSend; }, 3000));
+
+    QList<QVariant> storedAtWrite;
+    QList<bool> fileHeldTheCard;
+    QObject context;
+    QObject::connect(collection, &TeskCollection::fileWritten, &context, [&] {
+        storedAtWrite << app->getApplicationData("collection_last_synced");
+        fileHeldTheCard << cardKeys(readJson("json/collection.42.json")).contains(7);
+    });
+    gateway.release();
+    ASSERT_TRUE(waitFor([&] { return collection->lastSynced() > 0; }));
+    ASSERT_FALSE(storedAtWrite.isEmpty());
+    EXPECT_TRUE(fileHeldTheCard.first());
+    EXPECT_FALSE(storedAtWrite.first().toDouble() > 0) << "stored before the file was written";
+    EXPECT_GE(collection->lastSynced(), double(beforeSend));
+    EXPECT_LE(collection->lastSynced(), double(afterSend));
+    EXPECT_EQ(app->getApplicationData("collection_last_synced").toDouble(), collection->lastSynced());
+}
+
+// When the file that would hold the answer cannot be written, the old time stays.
+TEST_F(TeskCollectionTest, AnAnswerThatCannotBeWrittenLeavesLastSyncedAlone)
+{
+    start();
+    signIn(42);
+    waitLoaded();
+    nextUpdateReply = {{{"newlyAddedCards", QVariantList{7}}, {"cardsAdded", QVariantList{1}}}};
+    gateway.hold();
+    collection->addCard(1);
+    ASSERT_TRUE(waitFor([&] { return updates().size() == 1 && written->count() == 1; }));
+    // A folder where the file goes: nothing can be written under that name.
+    const QString path = storage.file("json/collection.42.json");
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/blocked"));
+    gateway.release();
+    ASSERT_TRUE(waitFor([&] { return collection->hasCard(7); }));
+    testsupport::processEvents(10);
+    EXPECT_EQ(collection->lastSynced(), 0);
+    EXPECT_FALSE(app->getApplicationData("collection_last_synced").toDouble() > 0);
+    QDir(path).removeRecursively();
 }
 
 TEST_F(TeskCollectionTest, ATimedOutUpdateKeepsThePendingIds)
@@ -279,7 +334,9 @@ TEST_F(TeskCollectionTest, ChangesMadeElsewhereAreAppliedAndSentOnceMore)
     EXPECT_FALSE(collection->pendingAdded().contains(7));
     EXPECT_FALSE(collection->pendingRemoved().contains(1));
     nextUpdateReply = {{}, false};
-    ASSERT_TRUE(waitFor([&] { return updates().size() == 2 && written->count() == 2; }));
+    // Written once with the update, once with the answer, once more with the update that
+    // sends the card learnt from the answer.
+    ASSERT_TRUE(waitFor([&] { return updates().size() == 2 && written->count() == 3; }));
     EXPECT_EQ(v(cardKeys(readJson("json/collection.42.json"))), v(QList<qint64>{7}));
 }
 
@@ -459,7 +516,9 @@ TEST_F(TeskCollectionTest, AWholeCollectionUploadReportsItsOutcome)
         EXPECT_EQ(alerts[0].title, LocaleLang::localize(c.alert));
         EXPECT_EQ(v(collection->cardIDs()), v(c.owned));
         if (!c.owned.isEmpty()) {
-            ASSERT_TRUE(waitFor([&] { return written->count() == 1; }));
+            // At once with the answer, and again after the quiet time with its update.
+            EXPECT_EQ(written->count(), 1);
+            ASSERT_TRUE(waitFor([&] { return written->count() == 2; }));
             EXPECT_EQ(v(cardKeys(readJson("json/collection.42.json"))), v(c.owned));
         }
     }

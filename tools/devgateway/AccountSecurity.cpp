@@ -69,8 +69,18 @@ bool isValidUsername(const QString &username)
 
 bool isValidEmail(const QString &email)
 {
+    // Plain addresses only: something before one at sign, and no spaces, quotes, brackets or
+    // control characters anywhere.
     const qsizetype at = email.indexOf(u'@');
-    return at > 0;
+    if (at <= 0 || email.indexOf(u'@', at + 1) >= 0)
+        return false;
+    for (const QChar c : email) {
+        const char16_t u = c.unicode();
+        if (u <= 0x20 || u == 0x7f || c.isSpace() || c.category() == QChar::Other_Control
+            || QStringView(u"\"'<>()[],;:\\`").contains(c))
+            return false;
+    }
+    return true;
 }
 
 } // namespace accountsecurity

@@ -22,7 +22,8 @@ QString tokenHash(const QString &token);
 
 // The user-name rule of the sign-in forms: 1 to 12 characters of a-z, A-Z, 0-9 and "_".
 bool isValidUsername(const QString &username);
-// The e-mail rule of the sign-up form: holds an at sign, and not as its first character.
+// The e-mail rule of the sign-up form: something before one at sign; no spaces, quotes,
+// brackets or control characters.
 bool isValidEmail(const QString &email);
 
 } // namespace accountsecurity

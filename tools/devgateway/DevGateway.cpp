@@ -6,6 +6,7 @@
 #include "GatewayDatabase.h"
 #include "GatewayDispatcher.h"
 #include "GatewayHttpServer.h"
+#include "core/LogText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslKey>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -68,8 +70,9 @@ QString DevGateway::baseUrl() const
 
 void DevGateway::log(const QString &line) const
 {
+    // Lines carry names and addresses that callers sent: one line each, whatever they hold.
     if (m_log)
-        m_log(line);
+        m_log(LogText::escaped(line));
 }
 
 bool DevGateway::start(QString *error)
@@ -95,7 +98,9 @@ bool DevGateway::start(QString *error)
     m_dispatcher = std::make_unique<GatewayDispatcher>(*m_db, base, [this](const QString &line) { log(line); });
     m_artwork = std::make_unique<DemoArtwork>(*m_db);
     m_server = std::make_unique<GatewayHttpServer>(
-        [this](const QHttpServerRequest &request, QTcpSocket *socket) { handle(request, socket); });
+        [this](const QHttpServerRequest &request, QTcpSocket *socket) { handle(request, socket); },
+        GatewayHttpServer::Limits{maxRequestBytes, m_options.idleMs});
+    std::optional<QSslConfiguration> tls;
 
     if (!m_options.tlsCertificate.isEmpty() || !m_options.tlsKey.isEmpty()) {
         QFile certFile(m_options.tlsCertificate);
@@ -113,10 +118,12 @@ bool DevGateway::start(QString *error)
             *error = QStringLiteral("the TLS certificate or key is not valid PEM");
             return false;
         }
-        m_server->sslSetup(chain.first(), key);
+        tls = QSslConfiguration::defaultConfiguration();
+        tls->setLocalCertificate(chain.first());
+        tls->setPrivateKey(key);
         m_tls = true;
     }
-    m_port = m_server->listen(QHostAddress::LocalHost, m_options.port);
+    m_port = m_server->listenOn(QHostAddress::LocalHost, m_options.port, tls);
     if (m_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(m_options.port);
         return false;

@@ -32,6 +32,7 @@ public:
         bool testHooks = false;    // take fault rules (hooks(), POST /hooks)
         QString tlsCertificate;    // PEM files; both given means https
         QString tlsKey;
+        int idleMs = 60000;        // a connection that owes no answer is closed after this quiet time
     };
 
     explicit DevGateway(Options options, QObject *parent = nullptr);

@@ -1,6 +1,9 @@
 #include "GatewayDatabase.h"
 
+#include "core/LogText.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -47,7 +50,20 @@ const char *const schema[] = {
     " date INTEGER)",
 };
 
+// More distinct statements than the gateway has: a guard against a caller that builds its SQL.
+constexpr qsizetype maxCachedStatements = 512;
+
 } // namespace
+
+struct GatewayDatabase::Statement
+{
+    explicit Statement(const QSqlDatabase &db)
+        : query(db)
+    {
+    }
+    QSqlQuery query;
+    bool busy = false;
+};
 
 GatewayDatabase::GatewayDatabase()
     : m_connectionName(QStringLiteral("devgateway-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -56,6 +72,7 @@ GatewayDatabase::GatewayDatabase()
 
 GatewayDatabase::~GatewayDatabase()
 {
+    m_statements.clear();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -69,8 +86,23 @@ bool GatewayDatabase::open(const QString &dir, QString *error)
         *error = QStringLiteral("cannot create the data folder %1").arg(dir);
         return false;
     }
+    // Accounts and sessions live here: readable by the user only. SQLite gives its journal files
+    // the database file's mode, so the file is made with that mode before SQLite opens it.
+    const QString path = QDir(dir).filePath(QStringLiteral("gateway.sqlite"));
+    constexpr QFile::Permissions userOnly = QFile::ReadOwner | QFile::WriteOwner;
+    {
+        QFile file(path);
+        if (!file.exists() && !file.open(QIODevice::WriteOnly, userOnly)) {
+            *error = QStringLiteral("cannot create %1").arg(path);
+            return false;
+        }
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFile::exists(path + suffix))
+            QFile::setPermissions(path + suffix, userOnly);
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(QDir(dir).filePath(QStringLiteral("gateway.sqlite")));
+    m_db.setDatabaseName(path);
     if (!m_db.open()) {
         *error = m_db.lastError().text();
         return false;
@@ -100,40 +132,60 @@ bool GatewayDatabase::createSchema()
     });
 }
 
+std::shared_ptr<GatewayDatabase::Statement> GatewayDatabase::statement(const QString &sql)
+{
+    std::shared_ptr<Statement> cached = m_statements.value(sql);
+    if (cached && !cached->busy)
+        return cached;
+    auto fresh = std::make_shared<Statement>(m_db);
+    fresh->query.setForwardOnly(true);
+    if (!fresh->query.prepare(sql)) {
+        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(LogText::escaped(fresh->query.lastError().text())));
+        return nullptr;
+    }
+    if (!cached) {
+        if (m_statements.size() >= maxCachedStatements)
+            m_statements.clear();
+        m_statements.insert(sql, fresh);
+    }
+    return fresh;
+}
+
+bool GatewayDatabase::run(Statement &statement, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.query.bindValue(int(i), values[i]);
+    if (!statement.query.exec()) {
+        qWarning("devgateway: a statement failed: %s", qPrintable(LogText::escaped(statement.query.lastError().text())));
+        statement.query.finish();
+        return false;
+    }
+    return true;
+}
+
 bool GatewayDatabase::exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query(m_db);
-    if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a statement: %s", qPrintable(query.lastError().text()));
+    const std::shared_ptr<Statement> s = statement(sql);
+    if (!s || !run(*s, values))
         return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("devgateway: a statement failed: %s", qPrintable(query.lastError().text()));
-        return false;
-    }
-    m_lastInsertId = query.lastInsertId().toLongLong();
+    m_lastInsertId = s->query.lastInsertId().toLongLong();
+    s->query.finish();
     return true;
 }
 
 bool GatewayDatabase::select(const QString &sql, const QVariantList &values,
                              const std::function<void(const QSqlQuery &)> &row)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        qWarning("devgateway: cannot prepare a query: %s", qPrintable(query.lastError().text()));
+    const std::shared_ptr<Statement> s = statement(sql);
+    if (!s || !run(*s, values))
         return false;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qWarning("devgateway: a query failed: %s", qPrintable(query.lastError().text()));
-        return false;
-    }
-    while (query.next())
-        row(query);
+    // Busy while its rows are visited, so that a visitor running the same SQL gets its own.
+    s->busy = true;
+    while (s->query.next())
+        row(s->query);
+    s->busy = false;
+    // Resets the statement, so that it holds no read transaction between calls.
+    s->query.finish();
     return true;
 }
 

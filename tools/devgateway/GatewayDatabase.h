@@ -5,12 +5,15 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 
 class QSqlQuery;
 
 // The gateway's SQLite file: the catalogue, accounts and collections. Every statement goes
-// through here with bound values only.
+// through here with bound values only, and each is prepared once and then reused.
 class GatewayDatabase
 {
 public:
@@ -40,7 +43,14 @@ public:
     QSqlDatabase &handle() { return m_db; }
 
 private:
+    struct Statement;
+    // The prepared statement for sql, or null when it can't be prepared. A statement still
+    // stepping (a query run from inside another's row visitor) gets a fresh one of its own.
+    std::shared_ptr<Statement> statement(const QString &sql);
+    bool run(Statement &statement, const QVariantList &values);
     bool createSchema();
+
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
 
     QString m_connectionName;
     QSqlDatabase m_db;

@@ -1,22 +1,37 @@
 #pragma once
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QSslConfiguration>
 
 #include <functional>
+#include <optional>
 
 class QHttpServerRequest;
 class QTcpSocket;
 
 // Qt's HTTP server with every request handed to one function, which writes its answer to the
-// socket itself, now or later (a delayed answer), or never (a dropped one).
+// socket itself, now or later (a delayed answer), or never (a dropped one). Each connection is
+// watched before Qt reads it: a request whose body would pass the limit is refused (on its
+// declared length before the body is read, else once the bytes pass the limit), and a
+// connection that owes no answer and has been quiet for the idle time is closed.
 class GatewayHttpServer : public QAbstractHttpServer
 {
 public:
     using Handler = std::function<void(const QHttpServerRequest &request, QTcpSocket *socket)>;
 
-    explicit GatewayHttpServer(Handler handler, QObject *parent = nullptr);
+    struct Limits
+    {
+        qint64 maxBodyBytes = 16 * 1024 * 1024;
+        int idleMs = 60000;
+    };
 
-    // Writes a whole HTTP/1.1 answer.
+    GatewayHttpServer(Handler handler, Limits limits, QObject *parent = nullptr);
+
+    // Listens on the address, with TLS when a configuration is given; the port, or 0.
+    quint16 listenOn(const QHostAddress &address, quint16 port, const std::optional<QSslConfiguration> &tls);
+
+    // Writes a whole HTTP/1.1 answer in one write.
     static void respond(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
 
 protected:
@@ -25,4 +40,5 @@ protected:
 
 private:
     Handler m_handler;
+    Limits m_limits;
 };

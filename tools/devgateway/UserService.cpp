@@ -361,8 +361,9 @@ MethodResult UserService::updateCollection(const Arguments &args, const SessionS
     });
     if (!ok)
         return MethodResult::failed(QStringLiteral("Could not update the collection right now"));
-    // Changes made elsewhere (another device) since this device last synced.
-    m_db.select(QStringLiteral("SELECT card_id, owned FROM collections WHERE user_id = ? AND changed > ? ORDER BY card_id"),
+    // Changes made elsewhere (another device) since this device last synced, that second included:
+    // times are whole seconds, and a change in the very second of the last sync must not be missed.
+    m_db.select(QStringLiteral("SELECT card_id, owned FROM collections WHERE user_id = ? AND changed >= ? ORDER BY card_id"),
                 {session.userId, syncTime}, [&](const QSqlQuery &q) {
                     const qint64 id = q.value(0).toLongLong();
                     if (!sent.contains(id))

@@ -4,11 +4,30 @@
 #include <cstddef>
 #include <cstdint>
 
-// Any bytes: the reader must end with a packet or an error. A packet it reads must survive being
-// converted and written again.
+// The first byte picks the reader: a whole packet, or a single value in AMF0 or AMF3. Any bytes
+// must end with a value or an error; what is read must survive being converted (and a packet
+// being written and read again).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size == 0)
+        return 0;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    switch (data[0] % 3) {
+    case 1: {
+        const auto value = AmfReader::readAmf0(bytes);
+        if (value.ok())
+            (void)value.value.toVariant();
+        return 0;
+    }
+    case 2: {
+        const auto value = AmfReader::readAmf3(bytes);
+        if (value.ok())
+            (void)value.value.toVariant();
+        return 0;
+    }
+    default:
+        break;
+    }
     const auto packet = AmfReader::readPacket(bytes);
     if (!packet.ok())
         return 0;
