@@ -168,7 +168,7 @@ ScreenAccount {
         id: subContentList
 
         width: screen.contentWidth
-        height: Math.max(0, screen.contentHeight - y)
+        height: Math.max(0, screen.height - y)
         contentWidth: width
         contentHeight: page.height + 2 * page.y
         flickableDirection: Flickable.VerticalFlick

@@ -1,7 +1,6 @@
 #include "ScreensFixture.h"
 
 #include "modals/ModalLogin.h"
-#include "modals/TeskModalContainer.h"
 
 #include "AppView.h"
 
