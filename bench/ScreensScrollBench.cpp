@@ -1,8 +1,9 @@
 // Scrolling the series list and a 300-card search result on the real screen, offscreen with
 // the software renderer at phone size: the time of each frame (layout, row recycling and
 // drawing) while the list moves by a finger's flick per frame; the first frame that shows the
-// 300 cards in place of the series list; and the series list again while its 60 logos
-// download from a loopback server and decode.
+// 300 cards in place of the series list; the series list again while its 60 logos download
+// from a loopback server and decode; a 300-card set in its grid and list views, collapsing its
+// header on the way down; and ticking all 300 at once.
 #include "Mirabind.h"
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
@@ -17,6 +18,7 @@
 #include "platform/FakeRatingPrompt.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
+#include "screens/ScreenSetDetail.h"
 #include "ui/TeskIcons.h"
 
 #include <QBuffer>
@@ -126,6 +128,9 @@ struct Stage
     Mirabind *app = nullptr;
     ScreenNavigator *navigator = nullptr;
     ScreenSeries *screen = nullptr;
+    ScreenSetDetail *setScreen = nullptr;
+    std::unique_ptr<TeskSet> bigSet;
+    std::vector<std::unique_ptr<TeskCard>> bigSetCards;
     ActivationTracker tracker{true};
     std::vector<std::unique_ptr<TeskSeries>> series;
     std::unique_ptr<TeskSet> set;
@@ -169,6 +174,27 @@ struct Stage
             return false;
         navigator->addScreen(QStringLiteral("SERIES_ENGLISH"), screen);
         navigator->setRootScreenID(QStringLiteral("SERIES_ENGLISH"));
+        setScreen = ScreenSetDetail::create(navigator);
+        if (!setScreen)
+            return false;
+        navigator->addScreen(QStringLiteral("SET_DETAIL"), setScreen);
+
+        bigSet = std::make_unique<TeskSet>(QVariantMap{{"setid", 8},
+                                                       {"name", "Lantern Parade"},
+                                                       {"description", "Three hundred cards of a demo set, for measuring."},
+                                                       {"card_count", 300},
+                                                       {"secret_count", 20},
+                                                       {"accent_color", "#5C80BC"}});
+        QList<TeskCard *> setCards;
+        for (int i = 0; i < 300; ++i) {
+            bigSetCards.push_back(std::make_unique<TeskCard>(QVariantMap{{"id", 60000 + i},
+                                                                         {"name", QStringLiteral("Demo Wanderer %1").arg(i)},
+                                                                         {"rarity", 1 + i % 13},
+                                                                         {"card_number", QString::number(i + 1)}}));
+            bigSetCards.back()->setSet(bigSet.get());
+            setCards << bigSetCards.back().get();
+        }
+        bigSet->setCards(setCards);
 
         static const char *accents[] = {"#E4572E", "#17BEBB", "#FFC914", "#2E282A", "#76B041", "#5C80BC"};
         for (int i = 0; i < 60; ++i)
@@ -223,6 +249,18 @@ struct Stage
             list << c.get();
         screen->listModel()->setRecords(list);
         frame();
+    }
+    void showSet(bool grid)
+    {
+        if (navigator->activeScreenID() != QLatin1String("SET_DETAIL")) {
+            setScreen->setSet(bigSet.get());
+            navigator->pushScreen(QStringLiteral("SET_DETAIL"));
+        }
+        if (setScreen->gridView() != grid)
+            setScreen->onTapToggle();
+        setScreen->onTapLogo();
+        for (int i = 0; i < 60; ++i) // the tweens of the header and the list end
+            frame();
     }
     // One frame: events, polish, layout and the software renderer's drawing.
     void frame()
@@ -332,6 +370,85 @@ void BM_ScrollSeriesListWhileLogosArrive(benchmark::State &state)
     state.counters["logos_downloaded"] = g_stage->logos->served() - servedBefore;
 }
 BENCHMARK(BM_ScrollSeriesListWhileLogosArrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The set's cards scroll by a flick a frame: the header collapses first, then the cards move,
+// down to the end and back up; each iteration is a frame.
+void setScrollFrames(benchmark::State &state, bool grid)
+{
+    g_stage->showSet(grid);
+    ScreenSetDetail *screen = g_stage->setScreen;
+    const qreal step = 40;
+    qreal position = 0;
+    qreal direction = 1;
+    double worst = 0;
+    int slow = 0;
+    double furthest = 0;
+    bool collapsed = false;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const double before = screen->lastScrollPosition();
+        position += direction * step;
+        // The list reports its new place to the screen, whose header rule runs on it.
+        emit screen->listScrollRequested(position, 0);
+        if (direction > 0 && screen->containerY() <= screen->targetYPosition() && screen->lastScrollPosition() <= before) {
+            direction = -1; // the end
+        } else if (position <= 0) {
+            direction = 1;
+        }
+        timer.start();
+        g_stage->frame();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        worst = std::max(worst, seconds);
+        slow += seconds > 0.008;
+        furthest = std::max(furthest, screen->lastScrollPosition());
+        collapsed = collapsed || screen->containerY() == screen->targetYPosition();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["frames_over_8ms"] = slow;
+    state.counters["furthest_px"] = furthest;
+    state.counters["header_collapsed"] = collapsed;
+    state.counters["cards"] = double(screen->cardsModel()->count());
+}
+
+void BM_Scroll300CardSetGrid(benchmark::State &state)
+{
+    setScrollFrames(state, true);
+}
+BENCHMARK(BM_Scroll300CardSetGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_Scroll300CardSetList(benchmark::State &state)
+{
+    setScrollFrames(state, false);
+}
+BENCHMARK(BM_Scroll300CardSetList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Ticking (then unticking) all 300 cards in view, and the frame that shows it.
+void BM_SelectAll300Cards(benchmark::State &state)
+{
+    g_stage->showSet(true);
+    ScreenSetDetail *screen = g_stage->setScreen;
+    double worstTick = 0;
+    double worstFrame = 0;
+    double ticks = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        timer.start();
+        screen->onTapSelectAll();
+        const double tick = double(timer.nsecsElapsed()) / 1e9;
+        g_stage->frame();
+        const double total = double(timer.nsecsElapsed()) / 1e9;
+        worstTick = std::max(worstTick, tick);
+        ticks += tick;
+        worstFrame = std::max(worstFrame, total - tick);
+        state.SetIterationTime(total);
+    }
+    state.counters["worst_select_ms"] = worstTick * 1000;
+    state.counters["mean_select_ms"] = ticks * 1000 / double(state.iterations());
+    state.counters["worst_frame_ms"] = worstFrame * 1000;
+    state.counters["cards"] = double(screen->cardsInView().size());
+}
+BENCHMARK(BM_SelectAll300Cards)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 } // namespace
 

@@ -31,6 +31,7 @@
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
@@ -469,8 +470,8 @@ void Mirabind::showSeries(TeskSeries *series)
 
 void Mirabind::showSet(TeskSet *set)
 {
-    if (auto *detail = qobject_cast<ScreenStandIn *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
-        detail->setSubject(set, set ? set->name : QString());
+    if (auto *detail = qobject_cast<ScreenSetDetail *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
+        detail->setSet(set);
     if (ScreenNavigator *nav = navigator())
         nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
 }
@@ -635,6 +636,20 @@ bool Mirabind::loadingShown() const
 QQuickItem *Mirabind::loadingOverlayItem() const
 {
     return m_overlays->loadingOverlay();
+}
+
+void Mirabind::replaceTextureCaches()
+{
+    const auto replace = [this](std::unique_ptr<TextureCache> &owned, TextureCache *&shared) {
+        auto fresh = std::make_unique<TextureCache>(owned->maxUnretainedTextures());
+        owned->setMaxUnretainedTextures(0);
+        m_retiredCaches.push_back(std::move(owned));
+        owned = std::move(fresh);
+        shared = owned.get();
+    };
+    replace(m_cardCache, cardCache);
+    replace(m_logoCache, logoCache);
+    replace(m_thumbCache, thumbCache);
 }
 
 void Mirabind::signOutLocally()

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AMFLoader;
 class GlobalAnswers;
@@ -19,6 +20,7 @@ class MainMenu;
 class ScreenDrawers;
 class ScreenNavigator;
 class ScreenSeriesDetail;
+class ScreenSetDetail;
 class ScreenSplash;
 class ScreenStandIn;
 class TeskCard;
@@ -109,6 +111,9 @@ public:
     bool loadingShown() const;
     TeskModalContainer *popUpLayer() const;
     QQuickItem *loadingOverlayItem() const;
+    // New, empty texture caches with the limits of the ones they replace. The old ones stay
+    // until the run ends, keeping only what views still show, which they release as they go.
+    void replaceTextureCaches();
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
 
@@ -198,4 +203,5 @@ private:
     std::unique_ptr<TextureCache> m_logoCache;
     std::unique_ptr<TextureCache> m_thumbCache;
     std::unique_ptr<TextureCache> m_cardCache;
+    std::vector<std::unique_ptr<TextureCache>> m_retiredCaches;
 };

@@ -18,6 +18,8 @@ QVariantMap AppConfig::defaults()
 {
     return {
         {QStringLiteral("gateway"), QStringLiteral("https://gateway.mirabind.example")},
+        // The code-selling app's store page, through a link-shortening service.
+        {QStringLiteral("sell_codes_link"), QStringLiteral("https://swapnook.page.link/store")},
     };
 }
 

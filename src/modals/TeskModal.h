@@ -43,7 +43,7 @@ public:
     // The dialog's own events ("close").
     EventDispatcher *events() { return &m_events; }
 
-    Q_INVOKABLE void closeModal(bool tween = true, bool forceClose = false);
+    Q_INVOKABLE virtual void closeModal(bool tween = true, bool forceClose = false);
     // Not blocked, and no call of its own in flight.
     bool canClose() const;
     bool isBuilt() const { return m_built; }

@@ -386,9 +386,13 @@ void TeskDB::onCardOwnedChanged(TeskCard *card)
 {
     if (m_buildingCards)
         return;
-    if (card->in_collection())
+    if (card->in_collection()) {
         m_collection->addCard(card->id);
-    else
+        // Its set now holds an owned card: the overview counts it without waiting for the set's
+        // data to come again.
+        if (TeskSet *set = card->set())
+            m_collection->addSetToCollection(set->id);
+    } else
         m_collection->removeCard(card->id);
 }
 

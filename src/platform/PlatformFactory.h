@@ -6,6 +6,9 @@ class AppleSignInService;
 class DeviceInfoService;
 class ImageEncoderService;
 class PhotoLibraryService;
+class MailComposer;
+class QRScannerService;
+class SoundPlayer;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -24,4 +27,7 @@ public:
     static std::unique_ptr<AppleSignInService> createAppleSignIn();
     static std::unique_ptr<PhotoLibraryService> createPhotoLibrary();
     static std::unique_ptr<ImageEncoderService> createImageEncoder();
+    static std::unique_ptr<MailComposer> createMailComposer();
+    static std::unique_ptr<QRScannerService> createQRScanner();
+    static std::unique_ptr<SoundPlayer> createSoundPlayer();
 };

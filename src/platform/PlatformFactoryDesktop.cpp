@@ -5,6 +5,9 @@
 #include "platform/DesktopDeviceInfo.h"
 #include "platform/DesktopPhotoLibrary.h"
 #include "platform/PngEncoder.h"
+#include "platform/DesktopMailComposer.h"
+#include "platform/DesktopQRScanner.h"
+#include "platform/DesktopSoundPlayer.h"
 #include "platform/DesktopNativeDefaults.h"
 #include "platform/DesktopPushService.h"
 #include "platform/DesktopRatingPrompt.h"
@@ -49,4 +52,19 @@ std::unique_ptr<PhotoLibraryService> PlatformFactory::createPhotoLibrary()
 std::unique_ptr<ImageEncoderService> PlatformFactory::createImageEncoder()
 {
     return std::make_unique<PngEncoder>();
+}
+
+std::unique_ptr<MailComposer> PlatformFactory::createMailComposer()
+{
+    return std::make_unique<DesktopMailComposer>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<QRScannerService> PlatformFactory::createQRScanner()
+{
+    return std::make_unique<DesktopQRScanner>();
+}
+
+std::unique_ptr<SoundPlayer> PlatformFactory::createSoundPlayer()
+{
+    return std::make_unique<DesktopSoundPlayer>(AppConfig::instance().appDir());
 }

@@ -4,6 +4,9 @@
 #include "platform/DeviceInfoService.h"
 #include "platform/ImageEncoderService.h"
 #include "platform/PhotoLibraryService.h"
+#include "platform/MailComposer.h"
+#include "platform/QRScannerService.h"
+#include "platform/SoundPlayer.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformFactory.h"
 #include "platform/PushService.h"
@@ -24,6 +27,9 @@ struct Services
     std::unique_ptr<AppleSignInService> appleSignIn;
     std::unique_ptr<PhotoLibraryService> photoLibrary;
     std::unique_ptr<ImageEncoderService> imageEncoder;
+    std::unique_ptr<MailComposer> mailComposer;
+    std::unique_ptr<QRScannerService> qrScanner;
+    std::unique_ptr<SoundPlayer> soundPlayer;
     bool cleanupRegistered = false;
 };
 
@@ -103,6 +109,36 @@ void PlatformServices::install(std::unique_ptr<ImageEncoderService> service)
     services().imageEncoder = std::move(service);
 }
 
+MailComposer &PlatformServices::mailComposer()
+{
+    return get(services().mailComposer, &PlatformFactory::createMailComposer);
+}
+
+QRScannerService &PlatformServices::qrScanner()
+{
+    return get(services().qrScanner, &PlatformFactory::createQRScanner);
+}
+
+SoundPlayer &PlatformServices::soundPlayer()
+{
+    return get(services().soundPlayer, &PlatformFactory::createSoundPlayer);
+}
+
+void PlatformServices::install(std::unique_ptr<MailComposer> service)
+{
+    services().mailComposer = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<QRScannerService> service)
+{
+    services().qrScanner = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<SoundPlayer> service)
+{
+    services().soundPlayer = std::move(service);
+}
+
 void PlatformServices::install(std::unique_ptr<DeviceInfoService> service)
 {
     services().deviceInfo = std::move(service);
@@ -139,4 +175,7 @@ void PlatformServices::reset()
     s.appleSignIn.reset();
     s.photoLibrary.reset();
     s.imageEncoder.reset();
+    s.mailComposer.reset();
+    s.qrScanner.reset();
+    s.soundPlayer.reset();
 }

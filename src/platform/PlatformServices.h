@@ -6,6 +6,9 @@ class AppleSignInService;
 class DeviceInfoService;
 class ImageEncoderService;
 class PhotoLibraryService;
+class MailComposer;
+class QRScannerService;
+class SoundPlayer;
 class NativeDefaults;
 class PushService;
 class RatingPromptService;
@@ -25,6 +28,9 @@ public:
     static AppleSignInService &appleSignIn();
     static PhotoLibraryService &photoLibrary();
     static ImageEncoderService &imageEncoder();
+    static MailComposer &mailComposer();
+    static QRScannerService &qrScanner();
+    static SoundPlayer &soundPlayer();
 
     // Replaces the service; references handed out before are no longer valid.
     static void install(std::unique_ptr<DeviceInfoService> service);
@@ -35,6 +41,9 @@ public:
     static void install(std::unique_ptr<AppleSignInService> service);
     static void install(std::unique_ptr<PhotoLibraryService> service);
     static void install(std::unique_ptr<ImageEncoderService> service);
+    static void install(std::unique_ptr<MailComposer> service);
+    static void install(std::unique_ptr<QRScannerService> service);
+    static void install(std::unique_ptr<SoundPlayer> service);
 
     // Drops every service; the next use makes the platform's own again.
     static void reset();

@@ -1,9 +1,13 @@
 #include "screens/ScreenTable.h"
 
+#include "Mirabind.h"
 #include "objects/TeskDB.h"
 #include "screens/ScreenAccount.h"
+#include "screens/ScreenCollection.h"
+#include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
@@ -31,14 +35,15 @@ const QList<ScreenRow> &screenTable()
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_SET_DETAIL,
-         [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Set"), TeskScreen::GO_BACK, parent); },
+        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
         {TeskScreen::SCREEN_CARD_DETAIL,
          [](QQuickItem *parent) { return ScreenStandIn::create(QStringLiteral("Card"), kCloseEvent, parent); },
          kCloseEvent, T::CoverUp, T::RevealDown},
-        standIn(TeskScreen::SCREEN_QR_SCANNER, QStringLiteral("peekmenu.code_scanner")),
-        standIn(TeskScreen::SCREEN_COLLECTION, QStringLiteral("peekmenu.my_collection")),
+        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(Mirabind::qrStore, parent); },
+         TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
+         TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
         standIn(TeskScreen::SCREEN_SETTINGS, QStringLiteral("peekmenu.settings")),
         standIn(TeskScreen::SCREEN_ABOUT, QStringLiteral("peekmenu.about")),

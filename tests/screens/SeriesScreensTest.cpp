@@ -9,6 +9,7 @@
 #include "screens/RemoteCalls.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
@@ -85,7 +86,7 @@ TEST_F(SeriesScreens, OpenASeriesSeeItsSetsAndComeBack)
     TeskSet *tapped = tiles.last()->teskSet();
     tap(tiles.last());
     ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
-    EXPECT_EQ(standIn(TeskScreen::SCREEN_SET_DETAIL)->subject(), tapped);
+    EXPECT_EQ(qobject_cast<ScreenSetDetail *>(navigator->getScreen(TeskScreen::SCREEN_SET_DETAIL))->set(), tapped);
     navigator->popScreen();
     settle();
 

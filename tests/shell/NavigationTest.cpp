@@ -6,6 +6,7 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
 #include "ui/TeskAlert.h"
@@ -65,7 +66,7 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
         {"a BACK of a screen not shown pops nothing", [&] { qobject_cast<TeskScreen *>(nav()->getScreen("SERIES_DETAIL"))->events()->dispatchEvent("BACK"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL", "SET_DETAIL"}, false, 0},
-        {"the set detail leaves by BACK", [&] { standIn("SET_DETAIL")->events()->dispatchEvent("BACK"); },
+        {"the set detail leaves by BACK", [&] { qobject_cast<TeskScreen *>(nav()->getScreen("SET_DETAIL"))->events()->dispatchEvent("BACK"); },
          {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
         {"the drawer opens over a detail", [&] { app->showMenu(); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, true, 0},
         {"back closes the open drawer, the stack stays", [&] { key(Qt::Key_Back); }, {"SERIES_ENGLISH", "SERIES_DETAIL"}, false, 0},
@@ -147,7 +148,7 @@ TEST_F(Navigation, DetailScreensShowWhatTheyWereGiven)
     app->showSeries(&series);
     EXPECT_EQ(qobject_cast<ScreenSeriesDetail *>(nav()->getScreen("SERIES_DETAIL"))->series(), &series);
     app->showSet(&set);
-    EXPECT_EQ(standIn("SET_DETAIL")->subjectName(), "Paldea Sparks");
+    EXPECT_EQ(qobject_cast<ScreenSetDetail *>(nav()->getScreen("SET_DETAIL"))->set(), &set);
     app->showCard(&card, {&card, &neighbour});
     EXPECT_EQ(standIn("CARD_DETAIL")->subjectName(), "Sprigatito");
     EXPECT_EQ(standIn("CARD_DETAIL")->pageCount(), 2);

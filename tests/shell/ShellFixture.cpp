@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "screens/ScreenCollection.h"
+
 #include "modals/ModalLogin.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
@@ -33,6 +35,9 @@ void ShellFixture::SetUp()
     ASSERT_TRUE(nav());
     nav()->setTransitionDuration(0);
     app->setExitHandler([this] { ++exits; });
+    // The collection screen's first-visit prompt and full load are its own tests' business.
+    app->setApplicationData(ScreenCollection::SHOWN_COLLECTION_LOGIN, true);
+    Mirabind::database->hasDoneFullLoad = true;
 }
 
 void ShellFixture::TearDown()

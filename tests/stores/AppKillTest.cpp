@@ -151,8 +151,8 @@ TEST(AppKill, NoCardTheServerConfirmedIsLostAcrossKills)
             ++torn;
     }
 
-    // What the server holds for the user, then one clean run that must bring it all.
-    ASSERT_TRUE(waitFor([&] { return other.isConnected(); }));
+    // What the server holds for the user, then one clean run that must bring it all. A long run
+    // outlasts the other device's idle closer; its next call opens a new connection.
     QSet<qint64> server;
     for (const QVariant &id : call(other, "TeskUser.updateCollection", {QVariantList{}, QVariantList{}, 0}).value("newlyAddedCards").toList())
         server.insert(id.toLongLong());

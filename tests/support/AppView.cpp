@@ -7,9 +7,12 @@
 #include "core/AppConfig.h"
 #include "core/ViewUrl.h"
 #include "platform/FakeDeviceInfo.h"
+#include "platform/FakeMailComposer.h"
 #include "platform/FakeNativeDefaults.h"
 #include "platform/FakePushService.h"
+#include "platform/FakeQRScanner.h"
 #include "platform/FakeRatingPrompt.h"
+#include "platform/FakeSoundPlayer.h"
 #include "platform/PlatformServices.h"
 #include "ui/TeskIcons.h"
 #include "utils/LocaleLang.h"
@@ -28,6 +31,9 @@ void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engin
     PlatformServices::install(std::make_unique<FakeNativeDefaults>());
     PlatformServices::install(std::make_unique<FakePushService>());
     PlatformServices::install(std::make_unique<FakeRatingPrompt>());
+    PlatformServices::install(std::make_unique<FakeMailComposer>());
+    PlatformServices::install(std::make_unique<FakeQRScanner>());
+    PlatformServices::install(std::make_unique<FakeSoundPlayer>());
     ActivationTracker::setInstance(&tracker);
 
     engine = std::make_unique<QQmlEngine>();

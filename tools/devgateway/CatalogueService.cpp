@@ -110,7 +110,10 @@ QVariantMap CatalogueService::setResult(qint64 id)
                                {QStringLiteral("date_released"), q.value(4).toLongLong()},
                                {QStringLiteral("card_count"), 0},
                                {QStringLiteral("secret_count"), 0},
-                               {QStringLiteral("variant_count"), 0}};
+                               {QStringLiteral("variant_count"), 0},
+                               // The same pictures as in the series list, or the series loses them.
+                               {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
+                               {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))}};
                     });
         if (set.isEmpty())
             set = {{QStringLiteral("setid"), id}};

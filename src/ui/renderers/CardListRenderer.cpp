@@ -24,8 +24,8 @@ TeskCard *CardListRenderer::cardOf(const QVariant &data)
 
 void CardListRenderer::initialize()
 {
-    // The row handles its own taps, so that a tap on the check never opens the card.
-    _canBeTriggered = false;
+    // The base takes a press outside the check (the check takes its own) and triggers on a
+    // release inside the row; a list's drag takes the press over, so a scroll opens nothing.
     ListItemRenderer::initialize();
 }
 

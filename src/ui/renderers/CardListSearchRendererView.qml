@@ -15,10 +15,6 @@ CardListSearchRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
-    TapHandler {
-        onTapped: row.tapRow()
-    }
-
     Rectangle {
         id: container
 

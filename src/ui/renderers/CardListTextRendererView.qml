@@ -15,10 +15,6 @@ CardListTextRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
-    TapHandler {
-        onTapped: row.tapRow()
-    }
-
     Rectangle {
         id: container
 

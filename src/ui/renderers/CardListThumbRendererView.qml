@@ -11,10 +11,6 @@ CardListThumbRenderer {
     height: bodyHeight
     btnCheck: btnCheck
 
-    TapHandler {
-        onTapped: row.tapRow()
-    }
-
     Rectangle {
         id: container
 

@@ -112,17 +112,21 @@ void TreeItemRenderer::updatePolish()
 
 void TreeItemRenderer::onTriggered()
 {
-    TreeRowOwner *owner = tree();
-    if (!owner || !_isBranch)
+    if (TreeRowOwner *owner = tree())
+        branchTap(*owner, _data, _isBranch, _isOpen);
+}
+
+void TreeItemRenderer::branchTap(TreeRowOwner &owner, const QVariant &item, bool isBranch, bool isOpen)
+{
+    if (!isBranch)
         return;
-    // The state at the tap: closing the selected item may be this very row.
-    const bool wasOpen = _isOpen;
-    if (wasOpen)
-        owner->closeBranch(owner->selectedItem()); // a failure (no branch selected) is ignored
-    if (wasOpen)
-        owner->closeBranch(_data);
-    else
-        owner->openBranch(_data);
+    // The state at the tap: closing the selected item may close this very row.
+    if (isOpen) {
+        owner.closeBranch(owner.selectedItem()); // a failure (no branch selected) is ignored
+        owner.closeBranch(item);
+    } else {
+        owner.openBranch(item);
+    }
 }
 
 void TreeItemRenderer::tap()

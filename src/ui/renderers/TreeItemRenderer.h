@@ -46,6 +46,9 @@ public:
 
     // A tap: triggered (the branch rule), then the selection.
     Q_INVOKABLE void tap();
+    // The branch rule of a tap on a row: an open branch first closes the tree's selected item,
+    // then itself; a closed one opens; a leaf does nothing.
+    static void branchTap(TreeRowOwner &owner, const QVariant &item, bool isBranch, bool isOpen);
 
 signals:
     void layoutIndexChanged();

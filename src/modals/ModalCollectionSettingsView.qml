@@ -1,0 +1,113 @@
+import QtQuick
+import Mirabind
+
+ModalCollectionSettings {
+    id: modal
+
+    readonly property real fontSize: 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real rowGap: 0.8 * fontSize
+    readonly property real labelWidth: modal.contentWidth - 2 * fontSize - rowGap
+
+    Text {
+        id: txtTitle
+
+        width: modal.contentWidth
+        text: modal.titleText
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        color: TeskColor.RED_ERROR
+        font: TeskFont.font(TeskFont.PrimaryFont, modal.fontSize)
+    }
+
+    Row {
+        id: setsRow
+
+        visible: modal.showSetsGroup
+        spacing: modal.rowGap
+
+        Text {
+            width: modal.labelWidth
+            text: modal.setsLabel
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "#000000"
+            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+        }
+
+        TeskSwitch {
+            id: setsToggle
+
+            buttonSize: modal.fontSize
+            checked: modal.showUncollected
+            onToggled: modal.showUncollected = checked
+        }
+    }
+
+    Rectangle {
+        visible: modal.showSetsGroup
+        width: 0.8 * modal.contentWidth
+        height: 1
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    Row {
+        spacing: modal.rowGap
+
+        Text {
+            width: modal.labelWidth
+            text: modal.variantsLabel
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "#000000"
+            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+        }
+
+        TeskSwitch {
+            id: variantToggle
+
+            buttonSize: modal.fontSize
+            checked: modal.includeVariants
+            onToggled: modal.includeVariants = checked
+        }
+    }
+
+    Rectangle {
+        width: 0.8 * modal.contentWidth
+        height: 1
+        color: Qt.rgba(0, 0, 0, 0.2)
+    }
+
+    Row {
+        spacing: modal.rowGap
+
+        Text {
+            width: modal.labelWidth
+            text: modal.secretsLabel
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: "#000000"
+            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+        }
+
+        TeskSwitch {
+            id: secretToggle
+
+            buttonSize: modal.fontSize
+            checked: modal.includeSecrets
+            onToggled: modal.includeSecrets = checked
+        }
+    }
+
+    Item {
+        width: 1
+        height: 1
+    }
+
+    TeskModalButton {
+        id: btnOK
+
+        width: 0.6 * modal.contentWidth
+        text: modal.doneText
+        onClicked: modal.onTapDone()
+    }
+}

@@ -1,0 +1,147 @@
+#include "modals/ModalResetCollection.h"
+
+#include "Mirabind.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskUser.h"
+#include "ui/ViewFactory.h"
+
+namespace {
+bool signedIn()
+{
+    return Mirabind::user && Mirabind::user->loggedIn();
+}
+} // namespace
+
+ModalResetCollection::ModalResetCollection(QQuickItem *parent)
+    : TeskModalWithForm(parent)
+    , m_signedInAtBuild(signedIn())
+{
+    _disposeOnClose = true;
+}
+
+ModalResetCollection *ModalResetCollection::create(QQuickItem *parent)
+{
+    return createView<ModalResetCollection>(QStringLiteral("ModalResetCollectionView"), parent);
+}
+
+QString ModalResetCollection::titleText() const
+{
+    return localize(QStringLiteral("settings.reset_collection")) + QLatin1Char('?');
+}
+
+QString ModalResetCollection::descriptionText() const
+{
+    // Which line shows is fixed when the dialog is made.
+    return localize(QStringLiteral("settings.reset_collection_desc")) + QStringLiteral("\n\n")
+        + (m_signedInAtBuild ? QStringLiteral("Enter your password to confirm") : QStringLiteral("Type DELETE to confirm"));
+}
+
+QString ModalResetCollection::resetText() const
+{
+    return localize(QStringLiteral("settings.reset_collection"));
+}
+
+QString ModalResetCollection::cancelText() const
+{
+    return localize(QStringLiteral("misc.cancel"));
+}
+
+void ModalResetCollection::setPassword(const QString &password)
+{
+    if (m_password == password)
+        return;
+    m_password = password;
+    emit passwordChanged();
+}
+
+ModalResetCollection::ResetAction ModalResetCollection::resetAction(bool signedIn, const QString &typed)
+{
+    if (signedIn)
+        return typed.isEmpty() ? ResetAction::AskPassword : ResetAction::CallServer;
+    // Any letter case, but nothing around the word.
+    return typed.toUpper() == QLatin1String("DELETE") ? ResetAction::ClearLocally : ResetAction::AskWord;
+}
+
+void ModalResetCollection::onAddedToStage()
+{
+    TeskModalWithForm::onAddedToStage();
+    emit focusRequested();
+}
+
+void ModalResetCollection::onLanguageChanged()
+{
+    TeskModalWithForm::onLanguageChanged();
+    emit textsChanged();
+}
+
+void ModalResetCollection::onTapReset()
+{
+    switch (resetAction(signedIn(), m_password)) {
+    case ResetAction::AskPassword:
+        if (application)
+            application->showAlert(ENTER_PASSWORD);
+        return;
+    case ResetAction::AskWord:
+        if (application)
+            application->showAlert(TYPE_DELETE);
+        setPassword(QString());
+        return;
+    case ResetAction::ClearLocally:
+        clearLocally();
+        return;
+    case ResetAction::CallServer: {
+        if (application)
+            application->setShowLoading(true);
+        const QPointer<ModalResetCollection> self(this);
+        callAMFMethod(QStringLiteral("TeskUser.clearCollection"), {m_password}, [self](const AMFLoaderEventPtr &e) {
+            if (self)
+                self->onClearAnswer(e);
+        });
+        return;
+    }
+    }
+}
+
+void ModalResetCollection::onClearAnswer(const AMFLoaderEventPtr &event)
+{
+    if (application)
+        application->setShowLoading(false);
+    setPassword(QString());
+    if (!event || !checkAMFErrors(*event))
+        return;
+    // A refusal (a wrong password) leaves the collection and the dialog as they are.
+    if (event->success)
+        clearLocally();
+}
+
+void ModalResetCollection::clearLocally()
+{
+    TeskCollection *collection = Mirabind::database ? Mirabind::database->collection() : nullptr;
+    if (!collection)
+        return;
+    if (application)
+        application->replaceTextureCaches();
+    const QPointer<ModalResetCollection> self(this);
+    collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this, [self, collection](const Event &) {
+        collection->removeEventListener(TeskCollection::COLLECTION_UPDATED, self);
+        if (!self)
+            return;
+        if (Mirabind *app = self->application) {
+            app->setShowLoading(false);
+            app->hideSplash();
+            app->showAlert(RESET_DONE);
+        }
+        self->closeModal(true, true);
+    });
+    if (application) {
+        application->setShowLoading(true);
+        application->showSplash(QStringLiteral("Clearing Data"));
+    }
+    collection->clearCollection();
+}
+
+void ModalResetCollection::onTapCancel()
+{
+    closeModal();
+}

@@ -1,0 +1,251 @@
+#include "modals/ModalScannerViewPort.h"
+
+#include "Mirabind.h"
+#include "core/BaseApplication.h"
+#include "objects/QRStore.h"
+#include "platform/PlatformServices.h"
+#include "platform/SoundPlayer.h"
+#include "resources/TeskFont.h"
+#include "ui/ViewFactory.h"
+#include "utils/LocaleLang.h"
+
+#include <QVideoSink>
+
+#include <cmath>
+
+ModalScannerViewPort::ModalScannerViewPort(QQuickItem *parent)
+    : TeskModal(parent)
+{
+    delayTimer.setSingleShot(true);
+    delayTimer.setInterval(PAUSE_MS);
+    m_startDelay.setSingleShot(true);
+    m_startDelay.setInterval(START_DELAY_MS);
+    connect(&m_startDelay, &QTimer::timeout, this, &ModalScannerViewPort::startScanner);
+    readTexts();
+}
+
+ModalScannerViewPort::~ModalScannerViewPort()
+{
+    if (m_onStage && supported() && scanner()->isScanning())
+        scanner()->stopScan();
+}
+
+ModalScannerViewPort *ModalScannerViewPort::create(QQuickItem *parent)
+{
+    return createView<ModalScannerViewPort>(QStringLiteral("ModalScannerViewPortView"), parent);
+}
+
+qreal ModalScannerViewPort::boxSide(qreal stageWidth)
+{
+    return std::floor(stageWidth * 0.5 + 0.5) + 10;
+}
+
+QRect ModalScannerViewPort::viewportFor(QPointF boxTopLeftOnStage, qreal side)
+{
+    const auto round = [](qreal v) { return int(std::floor(v + 0.5)); };
+    return {round(boxTopLeftOnStage.x() + 5), round(boxTopLeftOnStage.y() + 5), round(side - 10), round(side - 10)};
+}
+
+QRScannerService *ModalScannerViewPort::scanner() const
+{
+    return m_scanner ? m_scanner.data() : &PlatformServices::qrScanner();
+}
+
+bool ModalScannerViewPort::supported() const
+{
+    return scanner()->isSupported();
+}
+
+void ModalScannerViewPort::setScannerBox(QQuickItem *box)
+{
+    if (m_scannerBox == box)
+        return;
+    m_scannerBox = box;
+    emit scannerBoxChanged();
+}
+
+void ModalScannerViewPort::setPreviewSink(QObject *object)
+{
+    auto *sink = qobject_cast<QVideoSink *>(object);
+    if (m_previewSink == sink)
+        return;
+    m_previewSink = sink;
+    emit previewSinkChanged();
+}
+
+void ModalScannerViewPort::readTexts()
+{
+    m_titleFace = TeskFont::PrimaryFont();
+    m_titleText = LocaleLang::localize(QStringLiteral("qrcodes.code_scanner")).toUpper();
+    m_doneText = LocaleLang::localize(QStringLiteral("qrcodes.done")).toUpper();
+    m_instructionsText = LocaleLang::localize(QStringLiteral("qrcodes.instructions"));
+    emit textsChanged();
+}
+
+void ModalScannerViewPort::initialize()
+{
+    TeskModal::initialize();
+    readTexts();
+    if (!supported())
+        return;
+    QRScannerService *service = scanner();
+    connect(&delayTimer, &QTimer::timeout, this, &ModalScannerViewPort::resumeScanning);
+    connect(service, &QRScannerService::codeFound, this, &ModalScannerViewPort::onScan);
+    connect(service, &QRScannerService::authorisationChanged, this, &ModalScannerViewPort::onScannerPermissionsChange);
+    connect(service, &QRScannerService::scanCancelled, this, &ModalScannerViewPort::onScannerClosed);
+    SoundPlayer &sounds = m_sounds ? *m_sounds : PlatformServices::soundPlayer();
+    soundScan = sounds.load(SOUND_SCAN);
+    soundDupe = sounds.load(SOUND_DUPE);
+}
+
+void ModalScannerViewPort::onAddedToStage()
+{
+    TeskModal::onAddedToStage();
+    m_onStage = true;
+    modalClosing = false;
+    setFeedback(COLOR_WAITING, QStringLiteral("."), Qt::white);
+    if (!supported()) {
+        const QPointer<ModalScannerViewPort> self(this);
+        if (application)
+            application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("qrcodes.scanner_unavail_title")),
+                                            LocaleLang::localize(QStringLiteral("qrcodes.scanner_unavail_desc")),
+                                            {QStringLiteral("OK")}, [self](const QString &) {
+                                                if (self)
+                                                    self->closeModal();
+                                            });
+        return;
+    }
+    switch (scanner()->authorisationStatus()) {
+    case CameraAuthorisation::Authorised:
+        startScanner();
+        break;
+    case CameraAuthorisation::NotDetermined:
+    case CameraAuthorisation::ShouldExplain:
+        scanner()->requestAccess();
+        break;
+    default:
+        showUnable();
+        closeModal();
+        break;
+    }
+}
+
+void ModalScannerViewPort::onRemovedFromStage()
+{
+    m_onStage = false;
+    updatePreviewShown();
+    TeskModal::onRemovedFromStage();
+}
+
+void ModalScannerViewPort::showUnable()
+{
+    if (application)
+        application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("qrcodes.scanner_unable")),
+                                        LocaleLang::localize(QStringLiteral("qrcodes.scanner_unable_desc")));
+}
+
+void ModalScannerViewPort::onScannerPermissionsChange(CameraAuthorisation status)
+{
+    // The camera runs only while the dialog is shown.
+    if (!m_onStage || modalClosing)
+        return;
+    if (status == CameraAuthorisation::Authorised) {
+        m_startDelay.start();
+        return;
+    }
+    showUnable();
+    closeModal();
+}
+
+void ModalScannerViewPort::startScanner()
+{
+    if (!m_onStage || !supported() || scanner()->isScanning())
+        return;
+    const qreal side = m_scannerBox ? m_scannerBox->width() : boxSide(BaseApplication::stageWidth);
+    const QPointF corner = m_scannerBox ? m_scannerBox->mapToScene({0, 0}) : QPointF();
+    viewportOptions = viewportFor(corner, side);
+    scanningAllowed = true;
+    scanner()->startScan(scannerOptions, cameraOptions, viewportOptions, m_previewSink);
+    updatePreviewShown();
+}
+
+void ModalScannerViewPort::onScan(const QString &text)
+{
+    if (!scanningAllowed || modalClosing || !m_onStage)
+        return;
+    delayTimer.stop();
+    scanningAllowed = false;
+    QRStore *store = m_store ? m_store.data() : Mirabind::qrStore;
+    const bool added = store && store->addCode(text);
+    SoundPlayer &sounds = m_sounds ? *m_sounds : PlatformServices::soundPlayer();
+    if (added) {
+        sounds.play(soundScan);
+        setFeedback(COLOR_NEW_BOX, text, QColor::fromRgb(COLOR_NEW_TEXT));
+    } else {
+        sounds.play(soundDupe);
+        setFeedback(COLOR_DUPLICATE, LocaleLang::localize(QStringLiteral("qrcodes.duplicate")).toUpper(),
+                    QColor::fromRgb(COLOR_DUPLICATE));
+    }
+    delayTimer.start();
+}
+
+void ModalScannerViewPort::resumeScanning()
+{
+    delayTimer.stop();
+    if (modalClosing || !m_onStage)
+        return;
+    setFeedback(COLOR_WAITING, QString(), QColor::fromRgb(COLOR_DUPLICATE));
+    scanningAllowed = true;
+    if (supported() && !scanner()->isScanning())
+        scanner()->startScan(scannerOptions, cameraOptions, viewportOptions, m_previewSink);
+    updatePreviewShown();
+}
+
+void ModalScannerViewPort::onScannerClosed()
+{
+    delayTimer.stop();
+    if (!m_onStage)
+        return;
+    modalClosing = true;
+    closeModal();
+}
+
+void ModalScannerViewPort::closeModal(bool tween, bool forceClose)
+{
+    if (supported() && scanner()->isScanning())
+        scanner()->stopScan();
+    delayTimer.stop();
+    m_startDelay.stop();
+    // A code that arrives after the stop is never taken.
+    scanningAllowed = false;
+    modalClosing = true;
+    const QPointer<ModalScannerViewPort> self(this);
+    TeskModal::closeModal(tween, forceClose);
+    if (!self)
+        return;
+    modalClosing = false;
+    updatePreviewShown();
+}
+
+void ModalScannerViewPort::onLanguageChanged()
+{
+    TeskModal::onLanguageChanged();
+    readTexts();
+}
+
+void ModalScannerViewPort::setFeedback(uint box, const QString &text, const QColor &textColor)
+{
+    m_boxColor = box;
+    m_codeText = text;
+    m_codeColor = textColor;
+    emit feedbackChanged();
+}
+
+void ModalScannerViewPort::updatePreviewShown()
+{
+    const bool shown = m_onStage && supported() && scanner()->isScanning();
+    if (shown == m_previewShown)
+        return;
+    m_previewShown = shown;
+    emit previewShownChanged();
+}

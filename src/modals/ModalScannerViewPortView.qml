@@ -1,0 +1,83 @@
+import QtQuick
+import QtMultimedia
+import Mirabind
+
+ModalScannerViewPort {
+    id: dialog
+
+    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real fontSize: 0.0272 * shp
+    readonly property real side: Math.round(TeskStage.root.stageWidth * 0.5) + 10
+
+    scannerBox: scannerBox
+    previewSink: videoOutput.videoSink
+
+    Text {
+        id: txtTitle
+
+        width: dialog.contentWidth
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: dialog.titleText
+        textFormat: Text.PlainText
+        color: "#FB493B"
+        font: TeskFont.font(dialog.titleFace === "" ? TeskFont.PrimaryFont : dialog.titleFace, dialog.fontSize)
+    }
+
+    Text {
+        id: txtInstructions
+
+        width: dialog.contentWidth
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: dialog.instructionsText
+        textFormat: Text.PlainText
+        color: "#000000"
+        font: TeskFont.font(TeskFont.PrimaryFontLight, Math.round(0.02 * dialog.shp))
+    }
+
+    Rectangle {
+        id: scannerBox
+
+        width: dialog.side
+        height: dialog.side
+        color: dialog.boxColor
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 5
+            color: "#000000"
+            visible: dialog.previewShown
+        }
+
+        VideoOutput {
+            id: videoOutput
+
+            anchors.fill: parent
+            anchors.margins: 5
+            fillMode: VideoOutput.PreserveAspectCrop
+            visible: dialog.previewShown
+        }
+    }
+
+    Text {
+        id: txtCode
+
+        width: dialog.contentWidth
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WrapAnywhere
+        text: dialog.codeText
+        textFormat: Text.PlainText
+        color: dialog.codeColor
+        font: TeskFont.font(TeskFont.PrimaryFont, dialog.fontSize)
+    }
+
+    TeskModalButton {
+        id: btnDone
+
+        width: dialog.side
+        text: dialog.doneText
+        color: "#FB493B"
+        onClicked: dialog.closeModal()
+    }
+}

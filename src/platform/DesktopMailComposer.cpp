@@ -1,0 +1,91 @@
+#include "platform/DesktopMailComposer.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
+
+DesktopMailComposer::DesktopMailComposer(const QString &storageDir, Opener opener)
+    : m_dir(QDir(storageDir).filePath(QStringLiteral("mail")))
+    , m_opener(std::move(opener))
+{
+    if (!m_opener)
+        m_opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+QByteArray DesktopMailComposer::encodeHeader(const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    const bool plain = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    // "=?" would read as the start of an encoded word.
+    if (plain && !utf8.contains("=?"))
+        return utf8;
+    return "=?UTF-8?B?" + utf8.toBase64() + "?=";
+}
+
+QByteArray DesktopMailComposer::quotedPrintable(const QString &text)
+{
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray utf8 = normalised.toUtf8();
+    QByteArray out;
+    int lineLength = 0;
+    const auto append = [&](const QByteArray &piece) {
+        // Soft break: a line holds at most 76 characters, "=" included.
+        if (lineLength + piece.size() > 75) {
+            out += "=\r\n";
+            lineLength = 0;
+        }
+        out += piece;
+        lineLength += int(piece.size());
+    };
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const auto c = uchar(utf8.at(i));
+        if (c == '\n') {
+            out += "\r\n";
+            lineLength = 0;
+            continue;
+        }
+        const bool lineEnd = i + 1 == utf8.size() || utf8.at(i + 1) == '\n';
+        // Spaces and tabs before a line break would be lost on the way.
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEnd);
+        if (literal)
+            append(QByteArray(1, char(c)));
+        else
+            append("=" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0'));
+    }
+    return out;
+}
+
+QByteArray DesktopMailComposer::emlText(const MailMessage &message)
+{
+    QByteArray eml;
+    eml += "To: " + encodeHeader(message.to) + "\r\n";
+    eml += "Subject: " + encodeHeader(message.subject) + "\r\n";
+    // Mail programs open a file marked unsent as a draft, ready to send.
+    eml += "X-Unsent: 1\r\n";
+    eml += "MIME-Version: 1.0\r\n";
+    eml += "Content-Type: text/plain; charset=UTF-8\r\n";
+    eml += "Content-Transfer-Encoding: quoted-printable\r\n";
+    eml += "\r\n";
+    eml += quotedPrintable(message.body);
+    eml += "\r\n";
+    return eml;
+}
+
+bool DesktopMailComposer::compose(const MailMessage &message)
+{
+    if (!QDir().mkpath(m_dir)) {
+        qWarning("DesktopMailComposer: cannot make %s", qPrintable(m_dir));
+        return false;
+    }
+    const QString name = QStringLiteral("mail-%1.eml").arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
+    const QString path = QDir(m_dir).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(emlText(message)) < 0 || !file.commit()) {
+        qWarning("DesktopMailComposer: cannot write %s", qPrintable(path));
+        return false;
+    }
+    m_lastFile = path;
+    return m_opener(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,289 @@
+// The collection overview: the tree's branch rule and the bar's figures as tables, then the
+// real screen against the demo catalogue, tapped as a collector would; with its gallery pictures.
+#include "ScreensFixture.h"
+
+#include "modals/TeskModal.h"
+#include "modals/TeskModalContainer.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskCollection.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
+#include "objects/TeskUser.h"
+#include "platform/NativeDefaults.h"
+#include "platform/PlatformServices.h"
+#include "screens/ScreenCollection.h"
+#include "modals/ModalCollectionSettings.h"
+#include "screens/ScreenSetDetail.h"
+#include "ui/TeskAlert.h"
+#include "ui/TeskMenuBar.h"
+#include "ui/components/TeskImageLoader.h"
+#include "ui/renderers/CollectionSeriesListRenderer.h"
+#include "ui/renderers/CollectionSetListRenderer.h"
+#include "ui/renderers/CollectionTreeModel.h"
+#include "ui/renderers/TreeItemRenderer.h"
+#include "utils/LocaleLang.h"
+
+using testsupport::waitFor;
+
+namespace {
+
+QStringList visible(const CollectionTreeModel &tree)
+{
+    QStringList names;
+    for (const QVariant &item : tree.visibleItems())
+        names << item.toString();
+    return names;
+}
+
+// Series "A", "B" with sets "a1", "a2", "b1"; "C" has no sets.
+void fill(CollectionTreeModel &tree)
+{
+    tree.setHierarchy(
+        {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+        [](const QVariant &item) {
+            if (item.toString() == QLatin1String("A"))
+                return QVariantList{QStringLiteral("a1"), QStringLiteral("a2")};
+            if (item.toString() == QLatin1String("B"))
+                return QVariantList{QStringLiteral("b1")};
+            return QVariantList{};
+        },
+        [](const QVariant &item) { return item.toString().size() == 1 && item.toString().at(0).isUpper(); });
+}
+
+// A row's tap as the row does it: triggered with the branch rule, then selected.
+void tapItem(CollectionTreeModel &tree, const QString &name)
+{
+    const QVariant item(name);
+    const bool branch = name.size() == 1 && name.at(0).isUpper();
+    TreeItemRenderer::branchTap(tree, item, branch, tree.isOpen(item));
+    tree.selectItem(item);
+}
+
+} // namespace
+
+TEST(CollectionTree, BranchRule)
+{
+    const struct
+    {
+        const char *what;
+        QStringList taps;
+        QStringList shown;
+    } cases[] = {
+        {"closed at first", {}, {"A", "B", "C"}},
+        {"a tap opens a branch", {"A"}, {"A", "a1", "a2", "B", "C"}},
+        {"a second tap closes it", {"A", "A"}, {"A", "B", "C"}},
+        {"two branches stay open side by side", {"A", "B"}, {"A", "a1", "a2", "B", "b1", "C"}},
+        {"tapping an open branch closes the selected one first", {"A", "B", "A"}, {"A", "B", "C"}},
+        {"a selected leaf is no branch to close", {"A", "B", "a1", "B"}, {"A", "a1", "a2", "B", "C"}},
+        {"a leaf tap changes no branch", {"A", "a2"}, {"A", "a1", "a2", "B", "C"}},
+        {"a series without sets opens to nothing", {"C"}, {"A", "B", "C"}},
+    };
+    for (const auto &c : cases) {
+        CollectionTreeModel tree;
+        fill(tree);
+        for (const QString &tap : c.taps)
+            tapItem(tree, tap);
+        EXPECT_EQ(visible(tree), c.shown) << c.what;
+    }
+
+    // A new hierarchy starts closed, with nothing selected.
+    CollectionTreeModel tree;
+    fill(tree);
+    tapItem(tree, "A");
+    fill(tree);
+    EXPECT_EQ(visible(tree), (QStringList{"A", "B", "C"}));
+    EXPECT_FALSE(tree.selectedItem().isValid());
+}
+
+TEST(CollectionTree, FiguresCountOnlySetsWithAnOwnedCard)
+{
+    using Tally = ScreenCollection::SetTally;
+    const QList<Tally> sets = {{0, 11, 3, 100}, {0, 12, 0, 50}, {1, 21, 0, 80}, {2, 31, 7, 20}, {2, 32, 1, 10}};
+    const struct
+    {
+        const char *what;
+        QList<double> owning;
+        bool showUncollected;
+        double owned;
+        double total;
+        QList<int> noted;
+    } cases[] = {
+        {"nothing owned", {}, false, 0, 0, {}},
+        {"one set", {11}, false, 3, 100, {0}},
+        {"sets of two series, each series noted once", {11, 31, 32}, false, 11, 130, {0, 2}},
+        {"a set whose cards are not loaded counts with 0 owned", {21}, false, 0, 80, {1}},
+        {"showing every series notes none", {11, 31}, true, 10, 120, {}},
+    };
+    for (const auto &c : cases) {
+        const auto figures = ScreenCollection::tallyFigures(
+            sets, [&](double id) { return c.owning.contains(id); }, c.showUncollected);
+        EXPECT_EQ(figures.owned, c.owned) << c.what;
+        EXPECT_EQ(figures.total, c.total) << c.what;
+        EXPECT_EQ(figures.notedSeries, c.noted) << c.what;
+    }
+    EXPECT_EQ(CollectionSetListRenderer::countTextOf(12, 98), "12/98");
+    EXPECT_EQ(CollectionSetListRenderer::countTextOf(1234, 5000), "1234/5000");
+}
+
+namespace {
+
+class CollectionScreen : public ScreensFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ScreensFixture::SetUp());
+        screen = qobject_cast<ScreenCollection *>(navigator->getScreen(TeskScreen::SCREEN_COLLECTION));
+        ASSERT_TRUE(screen);
+    }
+    void open()
+    {
+        navigator->replaceScreen(TeskScreen::SCREEN_COLLECTION);
+        settle();
+    }
+    QList<CollectionSeriesListRenderer *> seriesRows() { return itemsOf<CollectionSeriesListRenderer>(screen); }
+    QList<CollectionSetListRenderer *> setRows() { return itemsOf<CollectionSetListRenderer>(screen); }
+    // A toast is the pop-up that is neither an alert nor a dialog.
+    bool toastShown()
+    {
+        const QList<QQuickItem *> popUps = app->popUpLayer()->children();
+        return std::any_of(popUps.begin(), popUps.end(), [](QQuickItem *p) {
+            return !qobject_cast<TeskAlert *>(p) && !qobject_cast<TeskModal *>(p);
+        });
+    }
+    // Owns the first n cards of the set, once its cards are in.
+    void own(TeskSet *set, int n)
+    {
+        set->cards();
+        ASSERT_TRUE(waitFor([&] { return set->cardsLoaded(); }, 20000));
+        const QList<TeskCard *> cards = set->cards();
+        for (int i = 0; i < n && i < cards.size(); ++i)
+            cards.at(i)->setInCollection(true);
+        settle();
+        dismissAlerts();
+    }
+    void shoot(const QString &name)
+    {
+        settle();
+        waitFor([&] { return !toastShown(); }, 10000);
+        waitFor(
+            [&] {
+                const QList<TeskImageLoader *> images = itemsOf<TeskImageLoader>(screen);
+                return std::none_of(images.begin(), images.end(),
+                                    [](TeskImageLoader *i) { return i->status() == TeskImageLoader::Status::Loading; });
+            },
+            10000);
+        saveShot(name);
+    }
+
+    ScreenCollection *screen = nullptr;
+};
+
+} // namespace
+
+TEST_F(CollectionScreen, FirstShowingOffersSignInOnceAndLoadsEverySet)
+{
+    ASSERT_FALSE(Mirabind::user->loggedIn());
+    open();
+    EXPECT_TRUE(Mirabind::database->hasDoneFullLoad);
+    EXPECT_TRUE(toastShown());
+    TeskAlert *alert = topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LocaleLang::localize("carddetail.collection_local_warning_title"));
+    EXPECT_EQ(alert->labels(), (QStringList{LocaleLang::localize("account.signin"),
+                                            LocaleLang::localize("carddetail.collection_local_affirmative")}));
+    // Written before the alert shows, so a kill meanwhile does not ask again.
+    EXPECT_EQ(app->getApplicationData(ScreenCollection::SHOWN_COLLECTION_LOGIN).toBool(), true);
+    shoot("collection-signed-out");
+    alert->choose(1);
+    settle();
+    EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_COLLECTION);
+
+    // Leaving and coming back: no toast, no alert.
+    ASSERT_TRUE(waitFor([&] { return !toastShown(); }, 10000));
+    navigator->replaceScreen(TeskScreen::SCREEN_SERIES_ENGLISH);
+    settle();
+    open();
+    EXPECT_FALSE(topAlert());
+    EXPECT_FALSE(toastShown());
+}
+
+TEST_F(CollectionScreen, SignedInSeesNoPrompt)
+{
+    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    settle();
+    open();
+    EXPECT_FALSE(topAlert());
+    EXPECT_TRUE(app->getApplicationData(ScreenCollection::SHOWN_COLLECTION_LOGIN).isNull());
+}
+
+TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
+{
+    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    NativeDefaults &defaults = PlatformServices::nativeDefaults();
+    defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
+    open();
+    ASSERT_TRUE(waitFor([] { return catalogueIdle(); }, 30000));
+    settle();
+    const QList<TeskSeries *> english = Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH);
+    ASSERT_GE(english.size(), 2);
+    EXPECT_FALSE(screen->totalShown()) << "nothing owned yet";
+    EXPECT_EQ(seriesRows().size(), std::min<qsizetype>(english.size(), seriesRows().size()));
+    ASSERT_FALSE(seriesRows().isEmpty());
+    EXPECT_TRUE(setRows().isEmpty()) << "every branch starts closed";
+    // The full load fetched the series' ids as sets too; their logos stay.
+    EXPECT_FALSE(seriesRows().first()->logoSource().isEmpty());
+    shoot("collection-closed");
+
+    // A tap on the first series opens its sets under it; a set row opens the set.
+    TeskSeries *first = english.first();
+    tap(seriesRows().first());
+    const QList<CollectionSetListRenderer *> rows = setRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first()->set(), first->sets().first());
+    EXPECT_EQ(rows.first()->nameText(), first->sets().first()->name);
+    shoot("collection-series-open");
+    tap(rows.first());
+    EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_SET_DETAIL);
+    auto *setDetail = qobject_cast<ScreenSetDetail *>(navigator->getScreen(TeskScreen::SCREEN_SET_DETAIL));
+    ASSERT_TRUE(setDetail);
+    EXPECT_EQ(setDetail->set(), first->sets().first());
+    navigator->popScreen();
+    settle();
+    EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_COLLECTION);
+
+    // Owned cards in the second series' newest set fill the bar and that set's row.
+    TeskSeries *second = english.at(1);
+    TeskSet *owned = second->sets().first();
+    ASSERT_NO_FATAL_FAILURE(own(owned, 3));
+    EXPECT_TRUE(screen->totalShown());
+    ASSERT_GT(owned->cards_have(), 0);
+    EXPECT_EQ(screen->haveText(), QString::number(qint64(owned->cards_have())));
+    EXPECT_EQ(screen->needText(), QString::number(qint64(owned->cards_total())));
+
+    // Uncollected sets hidden through the header's settings: only the second series remains,
+    // with only that set.
+    screen->getMenuBar()->events()->dispatchEvent(TeskMenuBar::TAPPED_SETTINGS);
+    settle();
+    QList<ModalCollectionSettings *> dialogs;
+    for (QQuickItem *popUp : app->popUpLayer()->children()) {
+        if (auto *dialog = qobject_cast<ModalCollectionSettings *>(popUp))
+            dialogs << dialog;
+    }
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first()->showSetsGroup());
+    dialogs.first()->setShowUncollected(false);
+    dialogs.first()->closeModal();
+    settle();
+    ASSERT_EQ(seriesRows().size(), 1);
+    EXPECT_EQ(seriesRows().first()->series(), second);
+    tap(seriesRows().first());
+    ASSERT_EQ(setRows().size(), 1);
+    EXPECT_EQ(setRows().first()->set(), owned);
+    EXPECT_EQ(setRows().first()->countText(), screen->haveText() + "/" + screen->needText());
+    EXPECT_EQ(setRows().first()->percentage(), int(TeskSet::percentage(owned->cards_have(), owned->cards_total())));
+
+    shoot("collection-owned-only");
+    defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
+}
