@@ -10,6 +10,7 @@
 #include "modals/ModalRegisterApple.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskUser.h"
+#include "platform/DesktopPhotoLibrary.h"
 #include "platform/FakeAppleSignIn.h"
 #include "platform/FakeImageEncoder.h"
 #include "platform/FakePhotoLibrary.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -613,6 +615,23 @@ TEST_F(AccountFlows, Gallery)
     account->onTapDeleteAccount();
     settle();
     saveShot("account-delete");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AccountFlows, TheDesktopPictureDialogLoadsAndADismissalEndsThePick)
+{
+    DesktopPhotoLibrary library;
+    QSignalSpy selected(&library, &PhotoLibraryService::selected);
+    library.browse();
+    settle();
+    auto pickers = itemsOf<DesktopPhotoPicker>(window->contentItem());
+    ASSERT_EQ(pickers.size(), 1) << "the view with its file dialog was made";
+    pickers.first()->onDismissed();
+    ASSERT_TRUE(waitFor([&] { return selected.count() == 1; }));
+    EXPECT_TRUE(selected.first().first().value<QList<PhotoAsset>>().isEmpty());
 }
 
 } // namespace
