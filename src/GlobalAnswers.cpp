@@ -22,7 +22,7 @@ void GlobalAnswers::onData(const Event &event)
     const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
     if (!e)
         return;
-    Mirabind::deviceTimeDelta = Mirabind::serverTimeOffset(TimeUtils::timestamp(), e->serverTime, Mirabind::deviceTimeDelta);
+    Mirabind::setDeviceTimeDelta(Mirabind::serverTimeOffset(TimeUtils::timestamp(), e->serverTime, Mirabind::deviceTimeDelta));
 
     TeskUser *user = Mirabind::user;
     TeskDB *database = Mirabind::database;

@@ -29,7 +29,6 @@
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "screens/ScreenSplash.h"
-#include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenStandIn.h"
@@ -67,16 +66,6 @@ const QStringList &supportedLanguages()
     return codes;
 }
 } // namespace
-
-QString Mirabind::LOGO_CACHE_DIR()
-{
-    return QDir(AppConfig::instance().storageDir()).filePath(QStringLiteral("cache/logos"));
-}
-
-QString Mirabind::CARD_CACHE_DIR()
-{
-    return QDir(AppConfig::instance().storageDir()).filePath(QStringLiteral("cache/cards"));
-}
 
 QList<QPair<QString, bool>> Mirabind::firstRunDefaults()
 {
@@ -128,11 +117,14 @@ Mirabind::Mirabind(QQuickItem *parent)
     , m_overlays(new Overlays(this))
     , m_answers(std::make_unique<GlobalAnswers>(*this))
 {
+    AppState::application = this;
+    AppState::events = &m_events;
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
+    AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
-    deviceInfo = {};
+    deviceInfo = QVariantMap();
 
     m_logoCache = std::make_unique<TextureCache>(10);
     m_thumbCache = std::make_unique<TextureCache>(20);
@@ -144,14 +136,23 @@ Mirabind::Mirabind(QQuickItem *parent)
 
     user = new TeskUser(this);
     qCDebug(lcStartup, "user");
-    new TeskDB(this); // assigns itself to database before it makes the collection store
+    database = new TeskDB(this);
     TeskCollection::Ui collectionUi;
     collectionUi.showSignIn = [this] { showLoginDialog(); };
     collectionUi.syncEnded = [this] {
         setShowLoading(false);
         hideSplash();
     };
+    collectionUi.showAlert = [this](const QString &title, const QString &text, const QStringList &buttons,
+                                    std::function<void(const QString &)> answer) {
+        showAlertWithTitle(title, text, buttons, std::move(answer));
+    };
     database->collection()->setUi(std::move(collectionUi));
+    // An upload covers the app until its answer, which the collection store waits for.
+    database->collection()->addEventListener(TeskCollection::COLLECTION_SYNCING, this, [this](const Event &) {
+        setShowLoading(true);
+        showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
+    });
     qCDebug(lcStartup, "database");
     qrStore = new QRStore(this);
     qCDebug(lcStartup, "code store");
@@ -222,7 +223,12 @@ Mirabind::~Mirabind()
         database = nullptr;
         qrStore = nullptr;
         amfLoader = nullptr;
-        logoCache = thumbCache = cardCache = nullptr;
+        logoCache = nullptr;
+        thumbCache = nullptr;
+        cardCache = nullptr;
+        AppState::application = nullptr;
+        AppState::events = nullptr;
+        AppState::worker = nullptr;
     }
 }
 
@@ -242,7 +248,7 @@ void Mirabind::initializeNativeExtensions()
     DeviceInfoService &device = PlatformServices::deviceInfo();
     if (device.isSupported()) {
         const QString id = device.uniqueId(DeviceInfoService::ID_VENDOR);
-        deviceInfo.insert(QStringLiteral("deviceid"), id);
+        deviceInfo.ref().insert(QStringLiteral("deviceid"), id);
         amfLoader->addHeader(QStringLiteral("deviceID"), id);
         OSMenuHeight = device.statusBarHeight();
         const DisplayCutout cutout = device.displayCutout();
@@ -640,7 +646,7 @@ QQuickItem *Mirabind::loadingOverlayItem() const
 
 void Mirabind::replaceTextureCaches()
 {
-    const auto replace = [this](std::unique_ptr<TextureCache> &owned, TextureCache *&shared) {
+    const auto replace = [this](std::unique_ptr<TextureCache> &owned, AppValue<TextureCache *> &shared) {
         auto fresh = std::make_unique<TextureCache>(owned->maxUnretainedTextures());
         owned->setMaxUnretainedTextures(0);
         m_retiredCaches.push_back(std::move(owned));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BaseApplication.h"
+#include "core/AppState.h"
 #include "core/EventDispatcher.h"
 #include "ui/Overlays.h"
 
@@ -22,7 +23,6 @@ class ScreenNavigator;
 class ScreenSeriesDetail;
 class ScreenSetDetail;
 class ScreenSplash;
-class ScreenStandIn;
 class TeskCard;
 class TeskSeries;
 class TeskSet;
@@ -42,6 +42,8 @@ struct Event;
 // picks the language, sets the call headers, starts the native services and runs start-up.
 class Mirabind : public BaseApplication
 {
+    friend class GlobalAnswers;
+
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal STAGE_HEIGHT_PROPORTIONAL READ stageHeightProportional NOTIFY layoutMetricsChanged)
@@ -49,8 +51,8 @@ class Mirabind : public BaseApplication
     Q_PROPERTY(qreal MENU_WIDTH READ menuWidth NOTIFY layoutMetricsChanged)
 
 public:
-    static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
-    static inline const QString ON_CREATED = QStringLiteral("onCreated");
+    static inline const QString &CLEAR_CACHE = AppState::CLEAR_CACHE;
+    static inline const QString &ON_CREATED = AppState::ON_CREATED;
     // The what's-new dialog is offered once per release: this key followed by the release.
     static inline const QString SHOWN_WHATS_NEW = QStringLiteral("shown_whats_new");
     static inline const QString WHATS_NEW_LAST_UPDATED = QStringLiteral("3.1.0");
@@ -58,25 +60,26 @@ public:
     static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
     static inline QPointer<Mirabind> instance;
-    static inline TeskUser *user = nullptr;
-    static inline TeskDB *database = nullptr;
-    static inline QRStore *qrStore = nullptr;
-    static inline AMFLoader *amfLoader = nullptr;
-    static inline TextureCache *logoCache = nullptr;
-    static inline TextureCache *thumbCache = nullptr;
-    static inline TextureCache *cardCache = nullptr;
-    static QString LOGO_CACHE_DIR();
-    static QString CARD_CACHE_DIR();
-    static inline bool CACHE_ENABLED = false;
-    static inline bool COLLECTION_INCLUDE_VARIANTS = false;
-    static inline bool COLLECTION_INCLUDE_SECRETS = false;
-    static inline bool isiOS = false;
-    static inline bool isAndroid = false;
-    static inline QVariantMap deviceInfo;
-    static inline double deviceTimeDelta = 0;
-    static inline double STAGE_HEIGHT_PROPORTIONAL = std::nan("");
-    static inline double MENUBAR_HEIGHT = std::nan("");
-    static inline double MENU_WIDTH = std::nan("");
+    // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
+    static inline AppValue<TeskUser *> &user = AppState::user;
+    static inline AppValue<TeskDB *> &database = AppState::database;
+    static inline AppValue<QRStore *> &qrStore = AppState::qrStore;
+    static inline AppValue<AMFLoader *> &amfLoader = AppState::amfLoader;
+    static inline AppValue<TextureCache *> &logoCache = AppState::logoCache;
+    static inline AppValue<TextureCache *> &thumbCache = AppState::thumbCache;
+    static inline AppValue<TextureCache *> &cardCache = AppState::cardCache;
+    static QString LOGO_CACHE_DIR() { return AppState::LOGO_CACHE_DIR(); }
+    static QString CARD_CACHE_DIR() { return AppState::CARD_CACHE_DIR(); }
+    static inline AppValue<bool> &CACHE_ENABLED = AppState::CACHE_ENABLED;
+    static inline AppValue<bool> &COLLECTION_INCLUDE_VARIANTS = AppState::COLLECTION_INCLUDE_VARIANTS;
+    static inline AppValue<bool> &COLLECTION_INCLUDE_SECRETS = AppState::COLLECTION_INCLUDE_SECRETS;
+    static inline AppValue<bool> &isiOS = AppState::isiOS;
+    static inline AppValue<bool> &isAndroid = AppState::isAndroid;
+    static inline AppValue<QVariantMap> &deviceInfo = AppState::deviceInfo;
+    static inline AppValue<double> &deviceTimeDelta = AppState::deviceTimeDelta;
+    static inline AppValue<double> &STAGE_HEIGHT_PROPORTIONAL = AppState::STAGE_HEIGHT_PROPORTIONAL;
+    static inline AppValue<double> &MENUBAR_HEIGHT = AppState::MENUBAR_HEIGHT;
+    static inline AppValue<double> &MENU_WIDTH = AppState::MENU_WIDTH;
 
     explicit Mirabind(QQuickItem *parent = nullptr);
     ~Mirabind() override;
@@ -188,6 +191,7 @@ protected:
     QPointer<ScreenDrawers> screenDrawers;
 
 private:
+    static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
     void setAppHeader();
     void fitOverlays();
 

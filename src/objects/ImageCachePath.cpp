@@ -1,6 +1,6 @@
 #include "objects/ImageCachePath.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,7 +40,7 @@ QString ImageCachePath::fileName(const QString &address)
 
 QString ImageCachePath::resolve(const QString &remoteAddress, const QString &downloadAddress, const QString &cacheDir)
 {
-    if (!Mirabind::CACHE_ENABLED)
+    if (!AppState::CACHE_ENABLED)
         return remoteAddress.isNull() ? QStringLiteral("") : remoteAddress;
     if (m_generation != g_generation) {
         m_path.clear();

@@ -1,6 +1,6 @@
 #include "objects/TeskCard.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
@@ -154,7 +154,7 @@ std::optional<QList<CardPrice>> TeskCard::prices()
         return m_prices;
     if (m_loadingPrices)
         return std::nullopt;
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = AppState::database;
     if (db) {
         db->addEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, this, [this](const Event &e) { onPricesLoadFail(e); });
         db->fetchPricesForCard(id);
@@ -198,15 +198,15 @@ QString TeskCard::thumb_url_local()
 {
     // The thumbnail is downloaded with the width query, and cached under that address's name.
     const QString download = thumb_url.isEmpty() ? thumb_url : thumb_url + THUMB_QUERY;
-    return m_thumbLocal.resolve(thumb_url, download, Mirabind::CARD_CACHE_DIR());
+    return m_thumbLocal.resolve(thumb_url, download, AppState::CARD_CACHE_DIR());
 }
 
 QString TeskCard::image_url_local()
 {
-    return m_imageLocal.resolve(image_url, image_url, Mirabind::CARD_CACHE_DIR());
+    return m_imageLocal.resolve(image_url, image_url, AppState::CARD_CACHE_DIR());
 }
 
 QString TeskCard::image_large_url_local()
 {
-    return m_imageLargeLocal.resolve(image_large_url, image_large_url, Mirabind::CARD_CACHE_DIR());
+    return m_imageLargeLocal.resolve(image_large_url, image_large_url, AppState::CARD_CACHE_DIR());
 }

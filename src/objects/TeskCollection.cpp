@@ -1,6 +1,7 @@
 #include "objects/TeskCollection.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
+#include "core/BaseApplication.h"
 #include "core/AppConfig.h"
 #include "network/AMFLoader.h"
 #include "core/Loose.h"
@@ -71,25 +72,26 @@ bool failed(const AMFLoaderEventPtr &event)
 
 QVariant appData(const QString &key)
 {
-    return Mirabind::instance ? Mirabind::instance->getApplicationData(key) : QVariant();
+    BaseApplication *app = AppState::application;
+    return app ? app->getApplicationData(key) : QVariant();
 }
 
 void setAppData(const QString &key, const QVariant &value)
 {
-    if (Mirabind::instance)
-        Mirabind::instance->setApplicationData(key, value);
+    if (BaseApplication *app = AppState::application)
+        app->setApplicationData(key, value);
 }
 
 } // namespace
 
-TeskCollection::TeskCollection(QObject *parent)
+TeskCollection::TeskCollection(TeskDB *catalogue, QObject *parent)
     : EventDispatcher(parent)
-    , m_db(Mirabind::database)
+    , m_db(catalogue)
 {
     const double stored = Loose::toNumber(appData(kLastSynced));
     m_lastSynced = std::isnan(stored) ? 0 : std::max(0.0, stored);
-    if (Mirabind::user) {
-        const double id = Mirabind::user->userid;
+    if (AppState::user) {
+        const double id = AppState::user->userid;
         m_userID = std::isnan(id) || id < 0 ? 0 : id;
     }
     m_cautioned = Loose::truthy(appData(kCautioned));
@@ -103,10 +105,10 @@ TeskCollection::TeskCollection(QObject *parent)
     m_writeTimer.setTimerType(Qt::PreciseTimer);
     m_writeTimer.setInterval(WRITE_DELAY_MS);
     connect(&m_writeTimer, &QTimer::timeout, this, &TeskCollection::onWriteTimer);
-    if (Mirabind::user) {
+    if (AppState::user) {
         // Below the usual priority: the call header names the new session before a load that
         // sends at once goes out.
-        Mirabind::user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this,
+        AppState::user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this,
                                          [this](const Event &) { onUserDataUpdated(); }, -1);
     }
 }
@@ -119,14 +121,14 @@ TeskCollection::~TeskCollection()
 
 bool TeskCollection::signedIn() const
 {
-    return Mirabind::user && Mirabind::user->loggedIn();
+    return AppState::user && AppState::user->loggedIn();
 }
 
 QString TeskCollection::fileNameForRecord() const
 {
     if (!signedIn())
         return kSignedOutFile;
-    return QStringLiteral("json/collection.%1.json").arg(Numbers::toText(Mirabind::user->userid));
+    return QStringLiteral("json/collection.%1.json").arg(Numbers::toText(AppState::user->userid));
 }
 
 bool TeskCollection::hasCard(double cardID) const
@@ -150,9 +152,9 @@ void TeskCollection::announce()
 
 void TeskCollection::onUserDataUpdated()
 {
-    if (!Mirabind::user)
+    if (!AppState::user)
         return;
-    const TeskUser &user = *Mirabind::user;
+    const TeskUser &user = *AppState::user;
     if (user.loggedIn() && m_userID == user.userid)
         return;
     if (!user.loggedIn() && m_userID == 0)
@@ -331,15 +333,15 @@ void TeskCollection::onWriteTimer()
 
 void TeskCollection::sendUpdate()
 {
-    if (!Mirabind::amfLoader)
+    if (!AppState::amfLoader)
         return;
     // As the server expects it: plus, not minus, the device's difference.
-    const double syncTime = Numbers::round(m_lastSynced + Mirabind::deviceTimeDelta);
+    const double syncTime = Numbers::round(m_lastSynced + AppState::deviceTimeDelta);
     const quint64 generation = m_generation;
     // What the answer covers ends when the call leaves: a change made elsewhere while it travels
     // is asked for again next time.
     const double sentAt = now();
-    Mirabind::amfLoader->makeRequest(
+    AppState::amfLoader->makeRequest(
         QStringLiteral("TeskUser.updateCollection"), {toVariant(m_added), toVariant(m_removed), syncTime},
         [self = QPointer<TeskCollection>(this), generation, sentAt](const AMFLoaderEventPtr &event) {
             if (self)
@@ -438,10 +440,10 @@ void TeskCollection::syncCollection(bool forceFromLocal)
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, path, generation] {
         const StoreFile::ReadResult read = StoreFile::readJson(path, false);
-        if (read.state != StoreFile::State::Read || !Mirabind::amfLoader)
+        if (read.state != StoreFile::State::Read || !AppState::amfLoader)
             return;
         dispatchEvent(COLLECTION_SYNCING);
-        AMFLoader *loader = Mirabind::amfLoader;
+        AMFLoader *loader = AppState::amfLoader;
         const int previous = loader->timeout();
         loader->setTimeout(m_syncTimeout);
         const double sentAt = now();
@@ -458,8 +460,6 @@ void TeskCollection::onSyncAnswer(const AMFLoaderEventPtr &event, quint64 genera
 {
     if (m_ui.syncEnded)
         m_ui.syncEnded();
-    else if (Mirabind::instance)
-        Mirabind::instance->setShowLoading(false);
     if (event && event->hasExpired) {
         alert(QStringLiteral("collection.sync_timeout_title"), QStringLiteral("collection.sync_timeout_desc"));
         return;
@@ -480,8 +480,6 @@ void TeskCollection::showAlert(const QString &title, const QString &text, const 
 {
     if (m_ui.showAlert)
         m_ui.showAlert(title, text, buttons, std::move(answer));
-    else if (Mirabind::instance)
-        Mirabind::instance->showAlertWithTitle(title, text, buttons, std::move(answer));
 }
 
 void TeskCollection::showCaution()

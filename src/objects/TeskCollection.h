@@ -47,7 +47,8 @@ public:
         std::function<void()> syncEnded;
     };
 
-    explicit TeskCollection(QObject *parent = nullptr);
+    // The catalogue store it belongs to, whose series load it waits for.
+    explicit TeskCollection(TeskDB *catalogue = nullptr, QObject *parent = nullptr);
     // Writes a change still waiting for its write, under the name of the collection it belongs to.
     ~TeskCollection() override;
 

@@ -1,6 +1,6 @@
 #include "objects/TeskDB.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/AppConfig.h"
 #include "core/JsonText.h"
 #include "network/AMFLoader.h"
@@ -54,9 +54,6 @@ bool isList(const QVariant &value)
 TeskDB::TeskDB(QObject *parent)
     : EventDispatcher(parent)
 {
-    // First, so that the collection store finds the catalogue store while it is made.
-    Mirabind::database = this;
-
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
@@ -67,34 +64,21 @@ TeskDB::TeskDB(QObject *parent)
     m_seriesRetryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_seriesRetryTimer, &QTimer::timeout, this, &TeskDB::refreshDatabase);
     m_fileWriter = [](const QVariantMap &message) {
-        return Mirabind::instance && Mirabind::instance->teskWorker && Mirabind::instance->teskWorker->send(message);
+        TeskWorker *worker = AppState::worker;
+        return worker && worker->send(message);
     };
 
     // The first listener of this event: the retry is planned before anyone else hears of the failure.
     addEventListener(EVENT_SERIES_LOAD_FAILED, this, [this](const Event &) { onSeriesLoadFail(); });
 
-    m_collection = std::make_unique<TeskCollection>();
+    m_collection = std::make_unique<TeskCollection>(this);
     m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
                                    [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
-    // An upload covers the app until its answer, which the collection store waits for.
-    m_collection->addEventListener(TeskCollection::COLLECTION_SYNCING, this, [](const Event &) {
-        if (Mirabind *app = Mirabind::instance) {
-            app->setShowLoading(true);
-            app->showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
-        }
-    });
-
-    if (Mirabind::instance) {
-        Mirabind::instance->events()->addEventListener(Mirabind::CLEAR_CACHE, this,
-                                                       [](const Event &) { ImageCachePath::forgetAll(); });
-    }
+    if (EventDispatcher *app = AppState::events)
+        app->addEventListener(AppState::CLEAR_CACHE, this, [](const Event &) { ImageCachePath::forgetAll(); });
 }
 
-TeskDB::~TeskDB()
-{
-    if (Mirabind::database == this)
-        Mirabind::database = nullptr;
-}
+TeskDB::~TeskDB() = default;
 
 void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
 {
@@ -104,14 +88,14 @@ void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
 
 bool TeskDB::clientReady(std::function<void()> retry)
 {
-    if (Mirabind::amfLoader)
+    if (AppState::amfLoader)
         return true;
     m_waitingForClient.push_back(std::move(retry));
-    if (Mirabind::instance && !m_listeningForClient) {
+    if (AppState::events && !m_listeningForClient) {
         m_listeningForClient = true;
-        EventDispatcher *app = Mirabind::instance->events();
-        app->addEventListener(Mirabind::ON_CREATED, this, [this, app](const Event &) {
-            app->removeEventListener(Mirabind::ON_CREATED, this);
+        EventDispatcher *app = AppState::events;
+        app->addEventListener(AppState::ON_CREATED, this, [this, app](const Event &) {
+            app->removeEventListener(AppState::ON_CREATED, this);
             m_listeningForClient = false;
             const auto steps = std::move(m_waitingForClient);
             m_waitingForClient.clear();
@@ -191,7 +175,7 @@ void TeskDB::sendSeriesFetch()
     if (!clientReady([this] { sendSeriesFetch(); }))
         return;
     const QPointer<TeskDB> self(this);
-    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [self](const AMFLoaderEventPtr &event) {
+    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [self](const AMFLoaderEventPtr &event) {
         if (self)
             self->onSeriesAnswer(event);
     });
@@ -429,7 +413,7 @@ void TeskDB::sendBatch()
     for (const qint64 id : std::as_const(m_inFlight))
         ids.append(id);
     const QPointer<TeskDB> self(this);
-    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)},
+    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)},
                                      [self](const AMFLoaderEventPtr &event) {
                                          if (self)
                                              self->onSetsAnswer(event);
@@ -464,7 +448,15 @@ void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
         m_waiting.removeAll(key);
     }
     // Ids the answer left without a usable result are released: a later read may ask again.
+    // Whoever waits on them hears so.
+    QVariantList released;
+    for (const qint64 id : std::as_const(m_inFlight)) {
+        if (!m_waiting.contains(id))
+            released << double(id);
+    }
     m_inFlight.clear();
+    if (!released.isEmpty())
+        dispatchEvent(EVENT_SETS_RELEASED, released);
     if (!m_waiting.isEmpty())
         sendBatch();
 }
@@ -570,12 +562,12 @@ void TeskDB::onWriteTick()
 
 void TeskDB::fetchPricesForCard(double cardID)
 {
-    if (!Mirabind::amfLoader) {
+    if (!AppState::amfLoader) {
         dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
         return;
     }
     const QPointer<TeskDB> self(this);
-    Mirabind::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchPrices"), {cardID},
+    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchPrices"), {cardID},
                                      [self, cardID](const AMFLoaderEventPtr &event) {
                                          if (!self)
                                              return;

@@ -34,6 +34,8 @@ public:
     static inline const QString EVENT_SETS_LOADING = QStringLiteral("sets_loading");
     static inline const QString EVENT_SET_LOADED = QStringLiteral("set_loaded");
     static inline const QString EVENT_SET_LOAD_FAILED = QStringLiteral("set_load_fail");
+    // Set ids an answer left without a result stop loading (the ids, as numbers, in the data).
+    static inline const QString EVENT_SETS_RELEASED = QStringLiteral("sets_released");
     static inline const QString EVENT_PRICES_LOADING = QStringLiteral("prices_loading");
     static inline const QString EVENT_PRICES_LOADED = QStringLiteral("prices_loaded");
     static inline const QString EVENT_PRICES_LOAD_FAILED = QStringLiteral("prices_load_fail");

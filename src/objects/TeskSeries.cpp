@@ -1,6 +1,6 @@
 #include "objects/TeskSeries.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
@@ -94,7 +94,7 @@ void TeskSeries::setData(const QVariantMap &data)
 QList<TeskSet *> TeskSeries::sets_collected() const
 {
     QList<TeskSet *> collected;
-    const TeskCollection *collection = Mirabind::database ? Mirabind::database->collection() : nullptr;
+    const TeskCollection *collection = AppState::database ? AppState::database->collection() : nullptr;
     if (!collection)
         return collected;
     for (TeskSet *set : m_sets) {

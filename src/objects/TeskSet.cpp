@@ -1,6 +1,6 @@
 #include "objects/TeskSet.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
@@ -43,7 +43,7 @@ QList<TeskCard *> TeskSet::cards()
     if (m_cards)
         return *m_cards;
     announce(CARDS_LOADING);
-    const QList<TeskCard *> loaded = Mirabind::database ? Mirabind::database->fetchCardsForSet(id) : QList<TeskCard *>();
+    const QList<TeskCard *> loaded = AppState::database ? AppState::database->fetchCardsForSet(id) : QList<TeskCard *>();
     // The store may have assigned this very list already (from the set's file); keep it as is.
     if (!m_cards)
         m_cards = loaded;
@@ -127,9 +127,9 @@ void TeskSet::getCardsOwned()
 double TeskSet::cards_have() const
 {
     double have = m_regularOwned;
-    if (Mirabind::COLLECTION_INCLUDE_SECRETS)
+    if (AppState::COLLECTION_INCLUDE_SECRETS)
         have += m_secretOwned;
-    if (Mirabind::COLLECTION_INCLUDE_VARIANTS)
+    if (AppState::COLLECTION_INCLUDE_VARIANTS)
         have += m_variantsOwned;
     return have;
 }
@@ -137,9 +137,9 @@ double TeskSet::cards_have() const
 double TeskSet::cards_total() const
 {
     double total = card_count;
-    if (Mirabind::COLLECTION_INCLUDE_SECRETS)
+    if (AppState::COLLECTION_INCLUDE_SECRETS)
         total += secret_count;
-    if (Mirabind::COLLECTION_INCLUDE_VARIANTS)
+    if (AppState::COLLECTION_INCLUDE_VARIANTS)
         total += variant_count;
     return total;
 }
@@ -154,8 +154,8 @@ double TeskSet::percentage(double owned, double total)
 double TeskSet::collectionPercentage()
 {
     if (!m_cards || (m_cards->isEmpty() && !m_cardsLoaded)) {
-        if (Mirabind::database)
-            Mirabind::database->loadCardsForSet(id);
+        if (AppState::database)
+            AppState::database->loadCardsForSet(id);
         return 0;
     }
     return percentage(cards_have(), cards_total());
@@ -163,12 +163,12 @@ double TeskSet::collectionPercentage()
 
 QString TeskSet::logo_url_local()
 {
-    return m_logoLocal.resolve(logo_url, logo_url, Mirabind::LOGO_CACHE_DIR());
+    return m_logoLocal.resolve(logo_url, logo_url, AppState::LOGO_CACHE_DIR());
 }
 
 QString TeskSet::symbol_url_local()
 {
-    return m_symbolLocal.resolve(symbol_url, symbol_url, Mirabind::LOGO_CACHE_DIR());
+    return m_symbolLocal.resolve(symbol_url, symbol_url, AppState::LOGO_CACHE_DIR());
 }
 
 void TeskSet::detach()

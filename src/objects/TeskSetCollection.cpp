@@ -1,6 +1,6 @@
 #include "objects/TeskSetCollection.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskDB.h"
 
@@ -20,7 +20,7 @@ void TeskSetCollection::setData(const QVariantMap &data)
 void TeskSetCollection::buildCards()
 {
     QList<TeskCard *> found;
-    const TeskDB *db = Mirabind::database;
+    const TeskDB *db = AppState::database;
     const QVariantList entries = row().value(QStringLiteral("cards")).toList();
     for (const QVariant &entry : entries) {
         TeskCard *card = db ? db->fetchCard(Loose::toNumber(entry.toMap().value(QStringLiteral("id")))) : nullptr;

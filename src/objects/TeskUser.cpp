@@ -1,6 +1,7 @@
 #include "objects/TeskUser.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
+#include "core/BaseApplication.h"
 #include "core/Loose.h"
 #include "platform/PlatformServices.h"
 #include "platform/SecureStore.h"
@@ -42,9 +43,10 @@ TeskUser::TeskUser(const QVariantMap &userData, QObject *parent)
 
 void TeskUser::restore()
 {
-    if (!Mirabind::instance)
+    BaseApplication *app = AppState::application;
+    if (!app)
         return;
-    const QVariant stored = Mirabind::instance->getApplicationData(STORE_KEY);
+    const QVariant stored = app->getApplicationData(STORE_KEY);
     if (stored.typeId() != QMetaType::QVariantMap)
         return;
     QVariantMap record = stored.toMap();
@@ -55,7 +57,7 @@ void TeskUser::restore()
     if (record.contains(QStringLiteral("sessionid"))) {
         if (legacySession.isEmpty() || secrets.setSecret(SESSION_SECRET_KEY, legacySession)) {
             record.remove(QStringLiteral("sessionid"));
-            Mirabind::instance->setApplicationData(STORE_KEY, record);
+            app->setApplicationData(STORE_KEY, record);
         }
     }
     QString session = secrets.secret(SESSION_SECRET_KEY);
@@ -138,10 +140,11 @@ QVariantMap TeskUser::storedForm() const
 
 void TeskUser::store()
 {
-    if (!Mirabind::instance)
+    BaseApplication *app = AppState::application;
+    if (!app)
         return;
     // The secret first: a record that names a user never points at a session that was not kept.
     if (!PlatformServices::secureStore().setSecret(SESSION_SECRET_KEY, m_sessionID))
         qWarning("TeskUser: the session could not be kept in the secure store");
-    Mirabind::instance->setApplicationData(STORE_KEY, storedForm());
+    app->setApplicationData(STORE_KEY, storedForm());
 }

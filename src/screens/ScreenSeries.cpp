@@ -15,9 +15,6 @@ ScreenSeries::ScreenSeries(QQuickItem *parent)
     , m_txtSearchTitle(new LocalizedText(this))
     , m_txtSearchDescription(new LocalizedText(this))
 {
-    m_overlayWatch.setInterval(250);
-    m_overlayWatch.setTimerType(Qt::PreciseTimer);
-    connect(&m_overlayWatch, &QTimer::timeout, this, &ScreenSeries::watchAskedSets);
 }
 
 ScreenSeries::~ScreenSeries()
@@ -229,11 +226,7 @@ void ScreenSeries::renderSearchResults()
         requestPosition(scrollPosition);
         setDisplay(m_searchMode, true, false);
         setLoading(pass.overlayOn);
-        m_askedSets = pass.askedSets;
-        if (pass.overlayOn)
-            m_overlayWatch.start();
-        else
-            m_overlayWatch.stop();
+        m_askedSets = pass.overlayOn ? pass.askedSets : QList<double>();
     } else {
         setDisplay(m_searchMode, false, true);
     }
@@ -246,7 +239,7 @@ void ScreenSeries::watchAskedSets()
                                            [db](double id) { return db->isSetLoading(id); });
     if (waiting)
         return;
-    m_overlayWatch.stop();
+    m_askedSets.clear();
     setLoading(false);
 }
 
@@ -267,8 +260,14 @@ void ScreenSeries::onScreenShown()
         db->addEventListener(TeskDB::EVENT_SERIES_LOADED, &m_whileShown, [this](const Event &) { renderSearchResults(); });
         db->addEventListener(TeskDB::EVENT_SET_LOADED, &m_whileShown, [this](const Event &) { renderSearchResults(); });
         db->addEventListener(TeskDB::EVENT_SET_LOAD_FAILED, &m_whileShown, [this](const Event &) {
-            m_overlayWatch.stop();
+            m_askedSets.clear();
             setLoading(false);
+        });
+        // The cards of a set the answer didn't bring never arrive: the overlay goes once none of
+        // the sets asked for is loading any more.
+        db->addEventListener(TeskDB::EVENT_SETS_RELEASED, &m_whileShown, [this](const Event &) {
+            if (!m_askedSets.isEmpty())
+                watchAskedSets();
         });
     }
     if (searching)
@@ -280,7 +279,7 @@ void ScreenSeries::onScreenHidden()
     TeskScreenWithMenu::onScreenHidden();
     scrollPosition = m_listPosition;
     m_model.clear();
-    m_overlayWatch.stop();
+    m_askedSets.clear();
     if (Mirabind::database)
         Mirabind::database->removeEventListeners(&m_whileShown);
 }

@@ -115,12 +115,12 @@ private:
     void setLoading(bool on);
     void requestPosition(double position, bool animated = false);
 
+    // Takes the overlay down once none of the sets asked for is loading.
     void watchAskedSets();
 
     RowListModel m_model;
     // While the overlay waits for asked sets: a set the store lets go without an event (an
     // answer that did not cover it) must end the wait too.
-    QTimer m_overlayWatch;
     QList<double> m_askedSets;
     QObject m_whileShown; // context of the listeners that live while the screen is shown
     LocalizedText *m_txtSearchTitle;

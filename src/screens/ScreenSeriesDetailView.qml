@@ -88,12 +88,6 @@ ScreenSeriesDetail {
         GridView {
             id: contentList
 
-            function place(position) {
-                const top = originY - topMargin
-                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
-                return Math.min(Math.max(top + position, top), bottom)
-            }
-
             anchors.fill: parent
             // Each cell carries the gap on its right and bottom, which also pads the far edges.
             leftMargin: screen.gap
@@ -114,30 +108,16 @@ ScreenSeriesDetail {
                 onTriggered: item => screen.onTapTile(item) // qmllint disable unqualified
             }
 
-            Basic.ScrollBar.vertical: Basic.ScrollBar {
-                id: scrollBar
-
-                readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
-
-                visible: scrollBar.size < 1
-                width: barWidth + rightPadding
-                leftPadding: 0
-                rightPadding: 2 * barWidth
+            Basic.ScrollBar.vertical: TeskScrollBar {
+                visible: size < 1
                 topPadding: 1.5 * screen.panelRadius
                 bottomPadding: screen.panelRadius
-                contentItem: Rectangle {
-                    implicitWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
-                    color: Qt.rgba(0, 0, 0, 0.25)
-                }
             }
 
-            NumberAnimation {
-                id: scrollAnimation
+            TeskListScroller {
+                id: scroller
 
-                target: contentList
-                property: "contentY"
-                duration: 500
-                easing.type: Easing.OutCubic
+                view: contentList
             }
         }
     }
@@ -146,14 +126,8 @@ ScreenSeriesDetail {
         target: screen
 
         function onPositionRequested(position, animated) {
-            scrollAnimation.stop()
             contentList.forceLayout()
-            if (animated) {
-                scrollAnimation.to = contentList.place(position)
-                scrollAnimation.start()
-            } else {
-                contentList.contentY = contentList.place(position)
-            }
+            scroller.scrollTo(position, animated)
         }
     }
 }

@@ -20,12 +20,6 @@ ScreenSeries {
         ListView {
             id: contentList
 
-            function place(position) {
-                const top = originY - topMargin
-                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
-                return Math.min(Math.max(top + position, top), bottom)
-            }
-
             anchors.fill: parent
             clip: true
             model: screen.listModel
@@ -36,30 +30,16 @@ ScreenSeries {
             delegate: screen.searchMode ? searchRow : seriesRow
             onContentYChanged: screen.listPosition = contentY - originY + topMargin
 
-            Basic.ScrollBar.vertical: Basic.ScrollBar {
-                id: scrollBar
-
-                readonly property real barWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
-
-                visible: screen.searchMode && scrollBar.size < 1
-                width: barWidth + rightPadding
-                leftPadding: 0
-                rightPadding: 2 * barWidth
+            Basic.ScrollBar.vertical: TeskScrollBar {
+                visible: screen.searchMode && size < 1
                 topPadding: TeskStage.root.MENUBAR_HEIGHT
                 bottomPadding: TeskStage.root.MENUBAR_HEIGHT
-                contentItem: Rectangle {
-                    implicitWidth: 1.5 * Math.round(screen.stageWidth * 0.01)
-                    color: Qt.rgba(0, 0, 0, 0.25)
-                }
             }
 
-            NumberAnimation {
-                id: scrollAnimation
+            TeskListScroller {
+                id: scroller
 
-                target: contentList
-                property: "contentY"
-                duration: 500
-                easing.type: Easing.OutCubic
+                view: contentList
             }
         }
     }
@@ -142,14 +122,8 @@ ScreenSeries {
         target: screen
 
         function onPositionRequested(position, animated) {
-            scrollAnimation.stop()
             contentList.forceLayout()
-            if (animated) {
-                scrollAnimation.to = contentList.place(position)
-                scrollAnimation.start()
-            } else {
-                contentList.contentY = contentList.place(position)
-            }
+            scroller.scrollTo(position, animated)
         }
     }
 }

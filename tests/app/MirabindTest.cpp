@@ -123,7 +123,7 @@ TEST_F(StartUpFixture, FirstRunRunsEveryStepOnceInOrder)
     EXPECT_EQ(Mirabind::logoCache->maxUnretainedTextures(), 1);
     EXPECT_EQ(Mirabind::thumbCache->maxUnretainedTextures(), 1);
     EXPECT_EQ(Mirabind::cardCache->maxUnretainedTextures(), 1);
-    EXPECT_EQ(Mirabind::deviceInfo.value("deviceid").toString(), "FAKE-DEVICE-ID");
+    EXPECT_EQ(Mirabind::deviceInfo.get().value("deviceid").toString(), "FAKE-DEVICE-ID");
 }
 
 TEST_F(StartUpFixture, LaterRunWritesNoDefaultsAndKeepsTheStartLimits)

@@ -275,10 +275,12 @@ TEST_F(AmfIntegrationTest, HooksShapeTheOutcome)
         EXPECT_EQ(e->type(), QLatin1String(c.outcome)) << name.toStdString();
         EXPECT_EQ(e->errorString, QLatin1String(c.errorString)) << name.toStdString();
         if (c.action == GatewayHooks::Action::MissingRequestId || c.action == GatewayHooks::Action::StockFault
-            || c.action == GatewayHooks::Action::WrongRequestId)
+            || c.action == GatewayHooks::Action::WrongRequestId) {
             EXPECT_TRUE(heard.contains(AMFLoaderEvent::ON_FAULT)) << name.toStdString();
-        if (c.action == GatewayHooks::Action::StatusText)
+        }
+        if (c.action == GatewayHooks::Action::StatusText) {
             EXPECT_TRUE(e->success) << "the text \"0\" reads as a success";
+        }
         // The rule is used up: the next call is answered normally.
         EXPECT_TRUE(call(QStringLiteral("Mirabind.fetchSeries"))->success) << name.toStdString();
     }

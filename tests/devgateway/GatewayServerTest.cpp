@@ -227,8 +227,9 @@ TEST_F(GatewayServerTest, RefusesABodyPastTheLimitWithoutTakingItIn)
         }, 20000);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 413")) << answer.left(80).toStdString();
-        if (!c.chunked)
+        if (!c.chunked) {
             EXPECT_LT(sent, qint64(20) << 20) << "refused on the declared length, long before the body";
+        }
     }
     EXPECT_EQ(get(gateway->baseUrl() + QStringLiteral("/images/sources/1.png")).status, 200) << "still serving";
 }

@@ -200,8 +200,9 @@ TEST_F(AMFLoaderTest, AnswerOnAReplyWithoutItsIdEndsThatCallAtOnceAsAFault)
         EXPECT_EQ(seen.events[0], seen.events[1]);
         EXPECT_EQ(seen.events[0]->request(), first);
         EXPECT_TRUE(seen.events[0]->hasErrored);
-        if (!c.fault)
+        if (!c.fault) {
             EXPECT_EQ(seen.events[0]->params.toMap().value("method"), "fetchSets") << "the answer itself";
+        }
 
         // The other call is untouched and ends by its own answer.
         const Call &secondCall = held[1 - firstAt].first;

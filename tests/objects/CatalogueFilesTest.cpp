@@ -69,7 +69,7 @@ TEST_F(CatalogueFilesTest, AnOldSeriesFileIsUsedAndFetchedAgain)
 
 TEST_F(CatalogueFilesTest, AnUnusableSeriesFileFailsAndTheServerIsAsked)
 {
-    for (const QByteArray text : {QByteArray(""), QByteArray("[{\"setid\""), QByteArray("{\"series\":[]}")}) {
+    for (const QByteArray &text : {QByteArray(""), QByteArray("[{\"setid\""), QByteArray("{\"series\":[]}")}) {
         events.clear();
         gateway.calls.clear();
         answerSeries({rows::series(100, 1, 100, {1})});

@@ -157,21 +157,23 @@ void ScriptedGateway::release()
 void CatalogueFixture::SetUp()
 {
     AppConfig::instance().setStorageDir(storage.path());
-    Mirabind::amfLoader = gateway.loader();
-    Mirabind::CACHE_ENABLED = true;
-    Mirabind::COLLECTION_INCLUDE_SECRETS = false;
-    Mirabind::COLLECTION_INCLUDE_VARIANTS = false;
+    state.setAmfLoader(gateway.loader());
+    state.setCacheEnabled(true);
+    state.setIncludeSecrets(false);
+    state.setIncludeVariants(false);
 }
 
 void CatalogueFixture::TearDown()
 {
+    state.setDatabase(nullptr);
     store.reset();
-    Mirabind::amfLoader = nullptr;
+    state.setAmfLoader(nullptr);
 }
 
 TeskDB &CatalogueFixture::makeStore()
 {
     store = std::make_unique<TeskDB>();
+    state.setDatabase(store.get());
     store->setFileWriter([this](const QVariantMap &message) {
         writes.append(message);
         return true;
@@ -179,11 +181,13 @@ TeskDB &CatalogueFixture::makeStore()
     for (const QString &type :
          {TeskDB::EVENT_SERIES_LOADING, TeskDB::EVENT_SERIES_LOADED, TeskDB::EVENT_SERIES_LOAD_FAILED,
           TeskDB::EVENT_SETS_LOADING, TeskDB::EVENT_SET_LOADED, TeskDB::EVENT_SET_LOAD_FAILED,
-          TeskDB::EVENT_PRICES_LOAD_FAILED, TeskDB::EVENT_FULL_LOAD_START, TeskDB::EVENT_FULL_LOAD_COMPLETE,
+          TeskDB::EVENT_SETS_RELEASED, TeskDB::EVENT_PRICES_LOAD_FAILED, TeskDB::EVENT_FULL_LOAD_START, TeskDB::EVENT_FULL_LOAD_COMPLETE,
           TeskDB::EVENT_COLLECTION_UPDATED}) {
         store->addEventListener(type, &listener, [this](const Event &e) {
             const QVariantMap data = e.data.toMap();
-            if (data.contains("id"))
+            if (e.data.metaType().id() == QMetaType::QVariantList)
+                events << e.type + ":" + e.data.toStringList().join(",");
+            else if (data.contains("id"))
                 events << e.type + ":" + data.value("id").toString();
             else
                 events << e.type;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppStateGuard.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskDB.h"
 
@@ -80,6 +81,9 @@ private:
 // A store over a scratch storage directory and a scripted gateway; file writes are recorded.
 class CatalogueFixture : public ::testing::Test
 {
+protected:
+    AppStateGuard state;
+
 protected:
     void SetUp() override;
     void TearDown() override;

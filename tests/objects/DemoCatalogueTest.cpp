@@ -1,5 +1,6 @@
 // The catalogue store against the development gateway's demo catalogue, end to end: the first
 // start from the server, the second from the files the background writer left.
+#include "AppStateGuard.h"
 #include "DevGateway.h"
 
 #include "Mirabind.h"
@@ -26,6 +27,9 @@ namespace {
 class DemoCatalogueTest : public ::testing::Test
 {
 protected:
+    AppStateGuard state;
+
+protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.file("app"));
@@ -36,22 +40,24 @@ protected:
         QString error;
         ASSERT_TRUE(gateway->start(&error)) << error.toStdString();
         loader = std::make_unique<AMFLoader>(gateway->baseUrl(), 20);
-        Mirabind::amfLoader = loader.get();
+        state.setAmfLoader(loader.get());
         // The writer takes the storage directory it is made with.
         worker = std::make_unique<TeskWorker>();
         ASSERT_TRUE(waitFor([&] { return worker->ready(); }));
     }
     void TearDown() override
     {
+        state.setDatabase(nullptr);
         store.reset();
-        Mirabind::amfLoader = nullptr;
-        Mirabind::COLLECTION_INCLUDE_VARIANTS = false;
+        state.setAmfLoader(nullptr);
+        state.setIncludeVariants(false);
     }
 
     void start()
     {
         loaded = false;
         store = std::make_unique<TeskDB>();
+        state.setDatabase(store.get());
         store->setWriteInterval(5);
         store->setFileWriter([this](const QVariantMap &message) { return worker->send(message); });
         store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [this](const Event &) { loaded = true; });
@@ -138,7 +144,8 @@ TEST_F(DemoCatalogueTest, LoadsFromTheGatewayThenFromItsFiles)
         10000));
 
     // Second start, with the gateway gone.
-    store.reset();
+    state.setDatabase(nullptr);
+        store.reset();
     gateway.reset();
     start();
     const QList<TeskSet *> again = everySet();

@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "Mirabind.h"
 #include "core/AppConfig.h"
 #include "objects/ImageCachePath.h"
@@ -20,13 +21,16 @@ namespace {
 class TeskCardTest : public ::testing::Test
 {
 protected:
+    AppStateGuard state;
+
+protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.path());
-        Mirabind::CACHE_ENABLED = true;
+        state.setCacheEnabled(true);
         QDir().mkpath(Mirabind::CARD_CACHE_DIR());
     }
-    void TearDown() override { Mirabind::CACHE_ENABLED = false; }
+    void TearDown() override { state.setCacheEnabled(false); }
 
     void cache(const QString &address)
     {
@@ -160,7 +164,7 @@ TEST_F(TeskCardTest, CachedFilesServeOnlyTheirOwnAddressAndOnlyWithCachingOn)
     cache("https://img.example/cards/12.png?width=150");
     EXPECT_EQ(card.thumb_url_local(), cached("https://img.example/cards/12.png?width=150"));
 
-    Mirabind::CACHE_ENABLED = false;
+    state.setCacheEnabled(false);
     EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
     EXPECT_EQ(card.thumb_url_local(), "https://img.example/cards/12.png");
 }
@@ -190,7 +194,7 @@ TEST_F(TeskCardTest, ADirectoryOfThatNameIsNoCachedFile)
 TEST_F(TeskCardTest, ACardWithoutImagesAnswersEmptyTexts)
 {
     for (const bool caching : {true, false}) {
-        Mirabind::CACHE_ENABLED = caching;
+        state.setCacheEnabled(caching);
         TeskCard card(cardRow(false));
         EXPECT_TRUE(card.thumb_url.isNull());
         EXPECT_EQ(card.thumb_url_local(), "") << caching;

@@ -162,6 +162,12 @@ TEST_F(TeskDBTest, IdsAnAnswerDoesNotCoverAreReleased)
     EXPECT_EQ(eventsNamed("set_loaded"), QStringList{"set_loaded:1"});
     for (qint64 id = 1; id <= 3; ++id)
         EXPECT_FALSE(store->isSetLoading(double(id))) << id;
+    // Whoever waits on them hears it, so nothing has to poll.
+    QStringList released;
+    for (const QString &e : eventsNamed("sets_released"))
+        released << e.section(':', 1).split(',');
+    released.sort();
+    EXPECT_EQ(released, (QStringList{"2", "3"}));
     // Released ids can be asked for again.
     store->fetchCardsForSet(2);
     EXPECT_TRUE(store->isSetLoading(2));
@@ -246,7 +252,7 @@ TEST_F(TeskDBTest, ARefetchUpdatesTheCardsHeldByViewsInPlace)
     heldVariant->setInCollection(true);
     EXPECT_TRUE(store->collection()->hasCard(1001));
     EXPECT_TRUE(store->collection()->hasCard(1501));
-    Mirabind::COLLECTION_INCLUDE_VARIANTS = true;
+    state.setIncludeVariants(true);
     EXPECT_EQ(set->cards_have(), 2);
 
     // Also across a full refresh of the catalogue.

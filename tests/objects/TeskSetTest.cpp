@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "Mirabind.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
@@ -43,15 +44,18 @@ struct Cards
 class TeskSetTest : public ::testing::Test
 {
 protected:
+    AppStateGuard state;
+
+protected:
     void TearDown() override
     {
-        Mirabind::COLLECTION_INCLUDE_SECRETS = false;
-        Mirabind::COLLECTION_INCLUDE_VARIANTS = false;
+        state.setIncludeSecrets(false);
+        state.setIncludeVariants(false);
     }
     void counting(bool secrets, bool variants)
     {
-        Mirabind::COLLECTION_INCLUDE_SECRETS = secrets;
-        Mirabind::COLLECTION_INCLUDE_VARIANTS = variants;
+        state.setIncludeSecrets(secrets);
+        state.setIncludeVariants(variants);
     }
 };
 

@@ -302,8 +302,9 @@ TEST_F(CodeList, ScannerAuthorisationAndCancel)
         EXPECT_EQ(dialogShown(), c.scanning) << c.what;
         TeskAlert *alert = topAlert();
         EXPECT_EQ(bool(alert), c.unableAlert) << c.what;
-        if (alert)
+        if (alert) {
             EXPECT_EQ(alert->title(), LocaleLang::localize("qrcodes.scanner_unable")) << c.what;
+        }
         dismissAlerts();
         if (dialogShown())
             dialog->closeModal();

@@ -80,8 +80,9 @@ TEST_F(SeriesScreens, OpenASeriesSeeItsSetsAndComeBack)
     const QList<TeskSet *> sets = opened->sets();
     for (int i = 0; i < tiles.size(); ++i)
         EXPECT_EQ(tiles[i]->teskSet(), sets[i]) << "newest first, two to a row";
-    if (tiles.size() > 1)
+    if (tiles.size() > 1) {
         EXPECT_GT(tiles[1]->mapToScene({0, 0}).x(), tiles[0]->mapToScene({0, 0}).x() + tiles[0]->width());
+    }
 
     TeskSet *tapped = tiles.last()->teskSet();
     tap(tiles.last());

@@ -146,8 +146,9 @@ TEST_F(Answers, TheHandlerDecidesByMethodAndOutcome)
             EXPECT_EQ(alert->title(), row.alertTitle) << row.what;
             EXPECT_EQ(alert->message(), row.alertMessage) << row.what;
         }
-        if (row.outcome->methodCalled == "login")
+        if (row.outcome->methodCalled == "login") {
             EXPECT_FALSE(app->loadingShown()) << row.what << ": the overlay goes";
+        }
         dismissAlerts();
         app->setShowLoading(false);
     }

@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "objects/TeskCollection.h"
 
 #include "Mirabind.h"
@@ -45,23 +46,26 @@ struct Alert
 class TeskCollectionTest : public ::testing::Test
 {
 protected:
+    AppStateGuard state;
+
+protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.path());
         PlatformServices::install(std::make_unique<FakeSecureStore>());
-        Mirabind::deviceTimeDelta = 0;
+        state.setDeviceTimeDelta(0);
         gateway.on("TeskUser.updateCollection", [this](const ScriptedCall &call) { return updateReply(call); });
     }
     void TearDown() override
     {
         app.reset();
         PlatformServices::reset();
-        Mirabind::deviceTimeDelta = 0;
+        state.setDeviceTimeDelta(0);
     }
     TeskCollection &start()
     {
         app = std::make_unique<Mirabind>();
-        Mirabind::amfLoader = gateway.loader();
+        state.setAmfLoader(gateway.loader());
         collection = Mirabind::database->collection();
         TeskCollection::Ui ui;
         ui.showAlert = [this](const QString &title, const QString &, const QStringList &buttons,
@@ -178,7 +182,7 @@ TEST_F(TeskCollectionTest, SyncTimeIsLastSyncedPlusTheDeviceDifference)
         start();
         app->setApplicationData("collection_last_synced", 500);
         restart();
-        Mirabind::deviceTimeDelta = delta;
+        state.setDeviceTimeDelta(delta);
         signIn(42);
         waitLoaded();
         collection->addCard(1);

@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "UiFixture.h"
 
 #include "LoopbackHttpServer.h"
@@ -169,6 +170,9 @@ TEST(ImageSaveMessage, PixelsAreArgbBytesNotPremultiplied)
 class ImageLoading : public UiFixture
 {
 protected:
+    AppStateGuard state;
+
+protected:
     void SetUp() override
     {
         UiFixture::SetUp();
@@ -213,7 +217,7 @@ protected:
 
 TEST_F(ImageLoading, DownloadShowsSavesAndACacheHitNeitherDownloadsNorSaves)
 {
-    Mirabind::CACHE_ENABLED = true;
+    state.setCacheEnabled(true);
     const QString address = url("/cards/12.png?width=150");
     std::unique_ptr<TeskImageLoader> first(loader(true));
     first->setSource(address);
@@ -247,14 +251,15 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
     };
     int n = 0;
     for (const auto &row : rows) {
-        Mirabind::CACHE_ENABLED = row.enabled;
+        state.setCacheEnabled(row.enabled);
         const QString local = storage.file(QString("local%1.png").arg(n));
         { QFile f(local); f.open(QIODevice::WriteOnly); f.write(png); }
         const QString address = row.localFile ? local : url(QString("/cards/n%1.png").arg(n));
         std::unique_ptr<TeskImageLoader> view(loader(row.cacheIfNotLocal, ""));
         view->setSource(address);
-        if (row.localFile)
+        if (row.localFile) {
             EXPECT_EQ(view->source(), "file://" + local) << row.what;
+        }
         ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << row.what;
         ASSERT_TRUE(writerDone()) << row.what;
         EXPECT_FALSE(QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address)))) << row.what;
@@ -265,7 +270,7 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
 
 TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
 {
-    Mirabind::CACHE_ENABLED = true;
+    state.setCacheEnabled(true);
     std::unique_ptr<TeskImageLoader> view(loader(true));
     int failures = 0;
     QObject::connect(view.get(), &TeskImageLoader::failed, [&] { ++failures; });
@@ -288,7 +293,7 @@ TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
 
 TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
 {
-    Mirabind::CACHE_ENABLED = true;
+    state.setCacheEnabled(true);
     // Like an image server that names every set's pictures alike.
     const QStringList paths{"/sets/101/logo.png", "/sets/101/symbol.png", "/sets/102/logo.png", "/sets/102/symbol.png"};
     const auto colourOf = [&](const QByteArray &path) { return QColor::fromHsv(int(paths.indexOf(QString::fromLatin1(path))) * 80, 255, 200); };
@@ -377,7 +382,7 @@ protected:
             responder.send(200, "image/png", pngOf(request.path.contains("red") ? kRed : kTranslucent));
         });
         QObject::connect(&network, &QNetworkAccessManager::finished, [this] { ++downloads; });
-        Mirabind::CACHE_ENABLED = true;
+        state.setCacheEnabled(true);
     }
     QString file(const QString &name, const QColor &colour)
     {
@@ -408,8 +413,9 @@ TEST_F(ImageDecoding, PicturesAreDecodedOnTheWorkersAndReachTheItem)
         QObject::connect(view.get(), &TeskImageLoader::complete, [&] { ++completions; });
         BusyDecoders busy;
         view->setSource(address);
-        if (row.download)
+        if (row.download) {
             ASSERT_TRUE(downloaded(1)) << row.what;
+        }
         testsupport::processEvents(10);
         // The interface thread did not decode it: every worker is held.
         EXPECT_EQ(view->status(), TeskImageLoader::Status::Loading) << row.what;

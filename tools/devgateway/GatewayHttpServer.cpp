@@ -240,7 +240,7 @@ bool GatewayHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSoc
     return true;
 }
 
-void GatewayHttpServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void GatewayHttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
     if (ConnectionGuard *guard = guardOf(socket))
         guard->requestRead();
