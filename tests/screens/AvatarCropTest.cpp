@@ -6,17 +6,20 @@
 #include <QColor>
 #include <QPainter>
 
+namespace avatarcrop {
+// Readable failure messages.
+void PrintTo(const Window &w, std::ostream *os)
+{
+    *os << "{x " << w.x << ", y " << w.y << ", side " << w.side << "}";
+}
+} // namespace avatarcrop
+
 namespace {
 
 using avatarcrop::Handle;
 using avatarcrop::Window;
 
 const QSizeF kStage(540, 960);
-
-std::ostream &operator<<(std::ostream &os, const Window &w)
-{
-    return os << "{x " << w.x << ", y " << w.y << ", side " << w.side << "}";
-}
 
 TEST(AvatarCrop, MovesAndResizesFollowTheirCorner)
 {
