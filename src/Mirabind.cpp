@@ -22,6 +22,7 @@
 #include "utils/LocaleLang.h"
 #include "workers/TeskWorker.h"
 #include "core/ScreenNavigator.h"
+#include "modals/ModalWhatsNew.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
@@ -510,7 +511,7 @@ void Mirabind::showLoginDialog()
 
 void Mirabind::showWhatsNew()
 {
-    qCInfo(lcShell, "showWhatsNew: the what's-new dialog is not built yet");
+    showModal(ModalWhatsNew::create());
 }
 
 void Mirabind::showSplash(const QString &status)
@@ -534,7 +535,7 @@ void Mirabind::hideSplash()
     if (nav->rootScreenID() == TeskScreen::SCREEN_SPLASH)
         nav->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
     nav->popScreen(ScreenNavigator::Transition::FadeOut);
-    if (getApplicationData(SHOWN_WHATS_NEW + WHATS_NEW_LAST_UPDATED).isNull())
+    if (getApplicationData(ModalWhatsNew::gateKey()).isNull())
         showWhatsNew();
 }
 

@@ -3,6 +3,7 @@
 #include "core/BaseApplication.h"
 #include "core/AppState.h"
 #include "core/EventDispatcher.h"
+#include "modals/ModalWhatsNew.h"
 #include "ui/Overlays.h"
 
 #include <QPointer>
@@ -53,9 +54,9 @@ class Mirabind : public BaseApplication
 public:
     static inline const QString &CLEAR_CACHE = AppState::CLEAR_CACHE;
     static inline const QString &ON_CREATED = AppState::ON_CREATED;
-    // The what's-new dialog is offered once per release: this key followed by the release.
-    static inline const QString SHOWN_WHATS_NEW = QStringLiteral("shown_whats_new");
-    static inline const QString WHATS_NEW_LAST_UPDATED = QStringLiteral("3.1.0");
+    // The what's-new dialog's release gate: this key followed by the release.
+    static inline const QString SHOWN_WHATS_NEW = ModalWhatsNew::SHOWN_WHATS_NEW;
+    static inline const QString WHATS_NEW_LAST_UPDATED = ModalWhatsNew::LAST_UPDATED;
     static inline const QString NOTIFICATION_TOKEN = QStringLiteral("notification_token");
     static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
@@ -143,7 +144,7 @@ public:
 
     // A new sign-in dialog.
     virtual void showLoginDialog();
-    // Dialogs that come with later work; until then they only log.
+    // The what's-new dialog, offered once per release when the first splash closes.
     virtual void showWhatsNew();
 
     ScreenNavigator *navigator() const;

@@ -1,5 +1,8 @@
 #include "MirabindWrapper.h"
 #include "core/AppConfig.h"
+#include "core/TraceLog.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 #include <QtQml/QQmlExtensionPlugin>
@@ -20,6 +23,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return error.contains(QLatin1String("--help")) ? 0 : 2;
     }
+
+    // The about screen's debug sender mails this file.
+    TraceLog::install(QDir(AppConfig::instance().documentsDir()).filePath(QStringLiteral("Logs/tracelog.txt")));
 
     MirabindWrapper wrapper;
     wrapper.start();

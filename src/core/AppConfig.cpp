@@ -18,9 +18,20 @@ QVariantMap AppConfig::defaults()
 {
     return {
         {QStringLiteral("gateway"), QStringLiteral("https://gateway.mirabind.example")},
+        {QStringLiteral("privacy_url"), QStringLiteral("https://mirabind.example/privacy")},
+        {QStringLiteral("terms_url"), QStringLiteral("https://mirabind.example/terms")},
+        {QStringLiteral("facebook_url"), QStringLiteral("https://www.facebook.com/mirabind.example")},
+        {QStringLiteral("twitter_url"), QStringLiteral("https://twitter.com/mirabind_example")},
+        {QStringLiteral("messenger_url"), QStringLiteral("https://m.me/mirabind.example")},
+        {QStringLiteral("contact_email"), QStringLiteral("support@mirabind.example")},
         // The code-selling app's store page, through a link-shortening service.
         {QStringLiteral("sell_codes_link"), QStringLiteral("https://swapnook.page.link/store")},
     };
+}
+
+QString AppConfig::documentsDir() const
+{
+    return QDir(m_storageDir).filePath(QStringLiteral("documents"));
 }
 
 QVariant AppConfig::value(const QString &key, const QVariant &fallback) const

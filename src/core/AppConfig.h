@@ -17,6 +17,8 @@ public:
 
     // The app's private storage (catalogue files, collection, AppSettings).
     QString storageDir() const { return m_storageDir; }
+    // The documents folder of the app (the runtime's trace log lives there), inside the storage.
+    QString documentsDir() const;
     // Where the packed application files are read from (atlas, translations, fonts, sounds).
     QString appDir() const { return m_appDir; }
     // The remote gateway, e.g. "https://host" (the client adds "/index.php").

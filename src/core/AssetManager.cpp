@@ -126,6 +126,20 @@ const TextureAtlas *AssetManager::atlas(const QString &baseName) const
     return it == m_atlases.constEnd() ? nullptr : &it.value();
 }
 
+void AssetManager::removeTexture(const QString &name)
+{
+    for (const QString &base : std::as_const(m_atlasOrder)) {
+        TextureAtlas &atlas = m_atlases[base];
+        if (!atlas.remove(name))
+            continue;
+        if (atlas.isEmpty()) {
+            m_atlases.remove(base);
+            m_atlasOrder.removeOne(base);
+        }
+        return;
+    }
+}
+
 QJsonDocument AssetManager::json(const QString &baseName) const
 {
     return m_json.value(baseName);

@@ -40,6 +40,8 @@ public:
     // Texture names that start with the prefix, in name order: an animation's frames.
     QStringList textureNames(const QString &prefix) const;
     const TextureAtlas *atlas(const QString &baseName) const;
+    // Forgets a texture by name; an atlas left without textures goes with its picture.
+    void removeTexture(const QString &name);
 
     // A parsed JSON file by base name; a null document when it was not loaded.
     QJsonDocument json(const QString &baseName) const;

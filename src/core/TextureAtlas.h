@@ -39,6 +39,9 @@ public:
     qreal scale() const { return m_scale; }
 
     const SubTexture *texture(const QString &name) const;
+    // Forgets one sub-texture; false when it had none of that name.
+    bool remove(const QString &name) { return m_textures.remove(name) > 0; }
+    bool isEmpty() const { return m_textures.isEmpty(); }
     // Names that start with the prefix, in name order: the frames of an animation.
     QStringList names(const QString &prefix = {}) const;
     // The picture of one sub-texture with its frame restored (transparent around a trimmed region).

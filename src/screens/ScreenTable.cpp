@@ -6,7 +6,9 @@
 #include "screens/ScreenCollection.h"
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
+#include "screens/ScreenAbout.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "screens/ScreenSettings.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenStandIn.h"
@@ -45,8 +47,9 @@ const QList<ScreenRow> &screenTable()
         {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
-        standIn(TeskScreen::SCREEN_SETTINGS, QStringLiteral("peekmenu.settings")),
-        standIn(TeskScreen::SCREEN_ABOUT, QStringLiteral("peekmenu.about")),
+        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent) { return ScreenSettings::create(parent); },
+         TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
     };
     return rows;
 }

@@ -20,8 +20,12 @@ public:
     TeskColumnLayout *column() const;
     void setColumn(TeskColumnLayout *column);
 
+    // Scrolls the content to a position from its top, over that many milliseconds (0: at once).
+    void scrollTo(qreal position, int durationMs = 0) { emit scrollRequested(position, durationMs); }
+
 signals:
     void columnChanged();
+    void scrollRequested(qreal position, int durationMs);
 
 private:
     QPointer<TeskColumnLayout> m_column;

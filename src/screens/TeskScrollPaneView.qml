@@ -6,7 +6,18 @@ TeskScrollPane {
 
     column: column
 
+    function scroll(position, durationMs) {
+        scrollAnimation.stop()
+        scrollAnimation.to = Math.max(0, Math.min(position, flickable.contentHeight - flickable.height))
+        scrollAnimation.duration = Math.max(durationMs, 0)
+        scrollAnimation.start()
+    }
+
+    onScrollRequested: (position, durationMs) => pane.scroll(position, durationMs)
+
     Flickable {
+        id: flickable
+
         anchors.fill: parent
         clip: true
         contentWidth: width
@@ -20,5 +31,13 @@ TeskScrollPane {
             width: pane.width
             centred: false
         }
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+
+        target: flickable
+        property: "contentY"
+        easing.type: Easing.OutCubic
     }
 }

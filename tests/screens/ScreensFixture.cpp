@@ -30,7 +30,7 @@ void ScreensFixture::SetUp()
     QString error;
     ASSERT_TRUE(gateway->start(&error)) << error.toStdString();
     AppConfig::instance().setValue(QStringLiteral("gateway"), gateway->baseUrl());
-    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app));
+    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app, whatsNewSeen));
     ASSERT_TRUE(testsupport::waitFor(
         [] {
             return !Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH).isEmpty()

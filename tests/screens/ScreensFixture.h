@@ -29,6 +29,9 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    // False before SetUp: the start offers this release's what's-new dialog.
+    bool whatsNewSeen = true;
+
     void settle();
     void tap(QQuickItem *item, QPointF local = {-1, -1});
     void typeText(const QString &text);

@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "modals/ModalWhatsNew.h"
+#include "modals/TeskModalContainer.h"
 #include "objects/TeskDB.h"
 #include "screens/ScreenSplash.h"
 #include "ui/MainMenu.h"
@@ -10,8 +12,10 @@ namespace {
 class Splash : public ShellFixture
 {
 protected:
+    Splash() { whatsNewSeen = false; }
     ScreenSplash *splash() const { return app->splash(); }
-    QString whatsNewKey() const { return Mirabind::SHOWN_WHATS_NEW + Mirabind::WHATS_NEW_LAST_UPDATED; }
+    QString whatsNewKey() const { return ModalWhatsNew::gateKey(); }
+    bool whatsNewShown() const { return qobject_cast<ModalWhatsNew *>(app->popUpLayer()->topChild()); }
 };
 
 TEST_F(Splash, TheFirstLoadShowsTheStatusThenLeavesTheSeriesAndOffersWhatsNew)
@@ -25,7 +29,7 @@ TEST_F(Splash, TheFirstLoadShowsTheStatusThenLeavesTheSeriesAndOffersWhatsNew)
     EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
     EXPECT_EQ(visibleScreens(), QStringList{"SERIES_ENGLISH"});
     EXPECT_TRUE(app->drawers()->drawersEnabled());
-    EXPECT_TRUE(noted("showWhatsNew"));
+    EXPECT_TRUE(whatsNewShown());
 }
 
 TEST_F(Splash, TheDrawerIsShutAndOutOfSightFromTheFirstFrame)
@@ -48,14 +52,13 @@ TEST_F(Splash, WhatsNewIsOfferedOnlyWhileItsReleaseKeyIsUnset)
 {
     app->setApplicationData(whatsNewKey(), true);
     finishFirstLoad();
-    EXPECT_FALSE(noted("showWhatsNew"));
+    EXPECT_FALSE(whatsNewShown());
 }
 
 TEST_F(Splash, PushedOverAScreenWithItsTextThenUncovered)
 {
-    finishFirstLoad();
-    notes.clear();
     app->setApplicationData(whatsNewKey(), true);
+    finishFirstLoad();
     app->showMenu();
     app->showSplash("Clearing Data");
     settle();
@@ -79,7 +82,7 @@ TEST_F(Splash, PushedOverAScreenWithItsTextThenUncovered)
     app->setApplicationData(whatsNewKey(), QVariant());
     app->hideSplash();
     EXPECT_EQ(nav()->stack(), QStringList{"SERIES_ENGLISH"});
-    EXPECT_FALSE(noted("showWhatsNew"));
+    EXPECT_FALSE(whatsNewShown());
 }
 
 TEST_F(Splash, WithoutAnySeriesListAFailedLoadKeepsLoadingDataUpForTheRetry)

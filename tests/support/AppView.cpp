@@ -20,12 +20,14 @@
 #include <QQmlComponent>
 #include <QTest>
 
+#include "modals/ModalWhatsNew.h"
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
 void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engine,
-                  std::unique_ptr<QQuickWindow> &window, Mirabind *&app)
+                  std::unique_ptr<QQuickWindow> &window, Mirabind *&app, bool whatsNewSeen)
 {
     PlatformServices::install(std::make_unique<FakeDeviceInfo>());
     PlatformServices::install(std::make_unique<FakeNativeDefaults>());
@@ -44,6 +46,8 @@ void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engin
     app = qobject_cast<Mirabind *>(component.create());
     ASSERT_TRUE(app) << qPrintable(component.errorString());
     QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
+    if (whatsNewSeen)
+        app->setApplicationData(ModalWhatsNew::gateKey(), true);
     app->setParentItem(window->contentItem());
     app->setSize(QSizeF(540, 960));
     window->show();

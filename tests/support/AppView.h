@@ -12,9 +12,11 @@ namespace testsupport {
 
 // Starts the real application object from its view on a 540×960 offscreen window, with fake
 // platform services and the given tracker, and waits until its start steps have run. The
-// gateway it talks to is whatever AppConfig names. Use inside ASSERT_NO_FATAL_FAILURE.
+// gateway it talks to is whatever AppConfig names. Unless told otherwise, this release's
+// what's-new dialog counts as seen, so it doesn't cover the screens when the splash goes.
+// Use inside ASSERT_NO_FATAL_FAILURE.
 void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engine,
-                  std::unique_ptr<QQuickWindow> &window, Mirabind *&app);
+                  std::unique_ptr<QQuickWindow> &window, Mirabind *&app, bool whatsNewSeen = true);
 // Takes it down again in the order Qt needs (the root before its window and engine).
 void stopAppView(std::unique_ptr<QQmlEngine> &engine, std::unique_ptr<QQuickWindow> &window, Mirabind *&app);
 

@@ -16,7 +16,7 @@ void UiFixture::SetUp()
     ASSERT_TRUE(gateway.listen());
     gateway.setHandler([](const LoopbackHttpServer::Request &, const LoopbackHttpServer::Responder &) {});
     AppConfig::instance().setValue(QStringLiteral("gateway"), gateway.url());
-    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app));
+    ASSERT_NO_FATAL_FAILURE(testsupport::startAppView(tracker, engine, window, app, whatsNewSeen));
     settle();
 }
 

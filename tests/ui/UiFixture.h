@@ -24,6 +24,9 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    // False before SetUp: the start offers this release's what's-new dialog.
+    bool whatsNewSeen = true;
+
     // A view of the module, made on the application's engine.
     template <typename T>
     T *make(const QString &viewName);

@@ -1,13 +1,14 @@
 // Build-time tool: packs a folder of SVG and PNG pictures into "<name>.png" and "<name>.xml",
 // or renders one SVG into a square PNG (the window and launcher icons).
 //
-//   atlaspack --name assets --scale 3 --out DIR [--frames NAME=COUNT]... SOURCE_DIR
+//   atlaspack --name assets --scale 3 --out DIR [--frames NAME=COUNT]... [--round FOLDER]... SOURCE_DIR
 //   atlaspack --render FILE.svg --size PIXELS --out FILE.png
 //
 // Picture names are paths below SOURCE_DIR without the suffix ("flags/japan"). An SVG's width
 // and height are device-independent pixels and are drawn at --scale; a PNG is taken as drawn at
 // that scale already. --frames turns one SVG into COUNT frames of one full turn,
-// "NAME/frame-00" onwards, so that name order is play order.
+// "NAME/frame-00" onwards, so that name order is play order. --round cuts every picture of a
+// folder ("flags") to the circle inside it, with a smooth edge.
 
 #include "AtlasPacker.h"
 
@@ -38,6 +39,19 @@ QImage renderSvg(QSvgRenderer &svg, QSize pixels, double degrees = 0)
     }
     svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     return image;
+}
+
+// Keeps only the circle inscribed in the picture; its edge is antialiased.
+QImage roundCut(const QImage &image)
+{
+    QImage round(image.size(), QImage::Format_ARGB32_Premultiplied);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(image));
+    painter.drawEllipse(QRectF(image.rect()));
+    return round;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -76,7 +90,9 @@ int main(int argc, char **argv)
     const QCommandLineOption renderOption(QStringLiteral("render"), QStringLiteral("Render one SVG to a PNG."), QStringLiteral("SVG"));
     const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Side of the rendered PNG."), QStringLiteral("PIXELS"),
                                         QStringLiteral("256"));
-    parser.addOptions({nameOption, scaleOption, paddingOption, framesOption, outOption, renderOption, sizeOption});
+    const QCommandLineOption roundOption(QStringLiteral("round"), QStringLiteral("Cut the pictures of FOLDER to circles."),
+                                         QStringLiteral("FOLDER"));
+    parser.addOptions({nameOption, scaleOption, paddingOption, framesOption, outOption, renderOption, sizeOption, roundOption});
     parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("Folder of pictures."));
     parser.process(app);
 
@@ -144,7 +160,12 @@ int main(int argc, char **argv)
                 inputs.push_back({QStringLiteral("%1/frame-%2").arg(texture).arg(i, 2, 10, QLatin1Char('0')),
                                   renderSvg(svg, pixels, 360.0 * i / count)});
         } else {
-            inputs.push_back({texture, renderSvg(svg, pixels)});
+            QImage picture = renderSvg(svg, pixels);
+            const QStringList roundFolders = parser.values(roundOption);
+            if (std::any_of(roundFolders.begin(), roundFolders.end(),
+                            [&](const QString &folder) { return texture.startsWith(folder + QLatin1Char('/')); }))
+                picture = roundCut(picture);
+            inputs.push_back({texture, picture});
         }
     }
     if (!frameCounts.isEmpty())

@@ -1,0 +1,148 @@
+import QtQuick
+import Mirabind
+
+ScreenAbout {
+    id: screen
+
+    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real ds: TeskFont.DefaultSize
+    readonly property real columnWidth: stageWidth - 2 * ds
+    readonly property real titleSize: shp * 0.03
+    readonly property real descSize: ds * 1.05
+    readonly property real iconHeight: 4 * ds
+
+    component AboutTitle: SettingsTitle {
+        textColor: "#FB493B"
+    }
+
+    component PlainLine: Text {
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        color: TeskColor.GRAY_TEXT
+    }
+
+    component DebugGroup: TeskColumnLayout {
+        id: group
+
+        required property LocalizedText title
+        property real titleSize
+        property real columnWidth
+
+        signal send()
+
+        AboutTitle { width: group.columnWidth; pixelSize: group.titleSize; label: group.title }
+
+        TeskModalButton {
+            width: 0.8 * group.columnWidth
+            text: "Send Debug Log"
+            color: TeskColor.RED_ERROR
+            onClicked: group.send()
+        }
+    }
+
+    component ContactIcon: Image {
+        id: icon
+
+        signal tapped()
+
+        fillMode: Image.PreserveAspectFit
+        sourceSize.height: height
+
+        TapSprite {
+            anchors.fill: parent
+            callback: function () { icon.tapped() }
+        }
+    }
+
+    Flickable {
+        id: page
+
+        width: screen.contentWidth
+        height: screen.contentHeight
+        contentWidth: width
+        contentHeight: column.height
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        TeskColumnLayout {
+            id: column
+
+            width: screen.stageWidth
+            padding: 0
+            topPadding: screen.ds
+            gap: screen.ds
+
+            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.aboutTitle }
+            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.aboutMain }
+            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.versionLine }
+            Item { width: 1; height: 0.75 * screen.ds }
+            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.privacyTitle }
+            PlainLine { width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To learn how we process your data, please visit:" }
+
+            TeskModalButton {
+                width: screen.columnWidth / 2
+                text: "PRIVACY POLICY"
+                color: "#000000"
+                onClicked: screen.onTapPrivacy()
+            }
+
+            PlainLine { width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To read the terms that govern the use of this app, please visit:" }
+
+            TeskModalButton {
+                width: screen.columnWidth / 2
+                text: "TERMS OF USE"
+                color: "#000000"
+                onClicked: screen.onTapTerms()
+            }
+
+            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.contactTitle }
+            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.contactDesc }
+            DebugGroup {
+                visible: screen.debugSlot === ScreenAbout.BeforeIcons
+                gap: screen.ds
+                columnWidth: screen.columnWidth
+                titleSize: screen.titleSize
+                title: screen.debugTitle
+                onSend: screen.onTapSendDebugLog()
+            }
+
+            Row {
+                id: contactIcons
+
+                spacing: 0.4 * screen.iconHeight
+
+                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-email"); onTapped: screen.onTapContact(ScreenAbout.Email) }
+                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-facebook"); onTapped: screen.onTapContact(ScreenAbout.Facebook) }
+                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-twitter"); onTapped: screen.onTapContact(ScreenAbout.Twitter) }
+                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-messenger"); onTapped: screen.onTapContact(ScreenAbout.Messenger) }
+            }
+
+            DebugGroup {
+                visible: screen.debugSlot === ScreenAbout.AfterIcons
+                gap: screen.ds
+                columnWidth: screen.columnWidth
+                titleSize: screen.titleSize
+                title: screen.debugTitle
+                onSend: screen.onTapSendDebugLog()
+            }
+
+            SettingsDescription {
+                id: txtCopyright
+
+                width: screen.columnWidth
+                pixelSize: screen.descSize
+                label: screen.copyright
+
+                TapSprite {
+                    anchors.fill: parent
+                    callback: function () { screen.onTapCopyright() }
+                }
+            }
+
+            Item { width: 1; height: screen.ds }
+        }
+    }
+}
