@@ -17,12 +17,6 @@
 namespace {
 // The card detail screen leaves by this event of its own.
 const QString kCloseEvent = QStringLiteral("close");
-
-ScreenRow standIn(const QString &id, const QString &titleKey)
-{
-    return {id, [titleKey](QQuickItem *parent) { return ScreenStandIn::create(titleKey, {}, parent); },
-            TeskScreen::PEEK_MENU};
-}
 } // namespace
 
 const QList<ScreenRow> &screenTable()
