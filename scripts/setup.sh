@@ -13,6 +13,7 @@ packages=(
   libqt6sql6-sqlite qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-templates qml6-module-qtquick-shapes qml6-module-qtmultimedia
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   gstreamer1.0-plugins-base
   # libraries
   libzxing-dev libsimdjson-dev libsodium-dev qtkeychain-qt6-dev

@@ -1,6 +1,7 @@
 #include "Mirabind.h"
 
 #include "GlobalAnswers.h"
+#include "modals/ModalLogin.h"
 
 #include "LayoutMetrics.h"
 #include "core/AppConfig.h"
@@ -513,7 +514,8 @@ void Mirabind::showAccount()
 
 void Mirabind::showLoginDialog()
 {
-    qCInfo(lcShell, "showLoginDialog: the sign-in dialog is not built yet");
+    if (ModalLogin *login = ModalLogin::create())
+        showModal(login);
 }
 
 void Mirabind::showWhatsNew()

@@ -146,7 +146,7 @@ public:
     void showSplash(const QString &status = QStringLiteral("Loading..."));
     void hideSplash();
 
-    // The sign-in dialog comes with later work; until then it only logs.
+    // A new sign-in dialog.
     virtual void showLoginDialog();
     // The what's-new dialog, offered once per release when the first splash closes.
     virtual void showWhatsNew();

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+class AppleSignInService;
 class DeviceInfoService;
+class ImageEncoderService;
+class PhotoLibraryService;
 class MailComposer;
 class QRScannerService;
 class SoundPlayer;
@@ -21,6 +24,9 @@ public:
     static std::unique_ptr<PushService> createPush();
     static std::unique_ptr<RatingPromptService> createRatingPrompt();
     static std::unique_ptr<SecureStore> createSecureStore();
+    static std::unique_ptr<AppleSignInService> createAppleSignIn();
+    static std::unique_ptr<PhotoLibraryService> createPhotoLibrary();
+    static std::unique_ptr<ImageEncoderService> createImageEncoder();
     static std::unique_ptr<MailComposer> createMailComposer();
     static std::unique_ptr<QRScannerService> createQRScanner();
     static std::unique_ptr<SoundPlayer> createSoundPlayer();

@@ -1,7 +1,10 @@
 #include "platform/PlatformFactory.h"
 
 #include "core/AppConfig.h"
+#include "platform/DesktopAppleSignIn.h"
 #include "platform/DesktopDeviceInfo.h"
+#include "platform/DesktopPhotoLibrary.h"
+#include "platform/PngEncoder.h"
 #include "platform/DesktopMailComposer.h"
 #include "platform/DesktopQRScanner.h"
 #include "platform/DesktopSoundPlayer.h"
@@ -33,6 +36,22 @@ std::unique_ptr<RatingPromptService> PlatformFactory::createRatingPrompt()
 std::unique_ptr<SecureStore> PlatformFactory::createSecureStore()
 {
     return std::make_unique<DesktopSecureStore>(AppConfig::instance().storageDir());
+}
+
+std::unique_ptr<AppleSignInService> PlatformFactory::createAppleSignIn()
+{
+    // Development only: the Apple user the stand-in signs in as.
+    return std::make_unique<DesktopAppleSignIn>(AppConfig::instance().value(QStringLiteral("dev_apple_signin")).toString());
+}
+
+std::unique_ptr<PhotoLibraryService> PlatformFactory::createPhotoLibrary()
+{
+    return std::make_unique<DesktopPhotoLibrary>();
+}
+
+std::unique_ptr<ImageEncoderService> PlatformFactory::createImageEncoder()
+{
+    return std::make_unique<PngEncoder>();
 }
 
 std::unique_ptr<MailComposer> PlatformFactory::createMailComposer()

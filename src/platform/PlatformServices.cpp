@@ -1,6 +1,9 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/AppleSignInService.h"
 #include "platform/DeviceInfoService.h"
+#include "platform/ImageEncoderService.h"
+#include "platform/PhotoLibraryService.h"
 #include "platform/MailComposer.h"
 #include "platform/QRScannerService.h"
 #include "platform/SoundPlayer.h"
@@ -21,6 +24,9 @@ struct Services
     std::unique_ptr<PushService> push;
     std::unique_ptr<RatingPromptService> ratingPrompt;
     std::unique_ptr<SecureStore> secureStore;
+    std::unique_ptr<AppleSignInService> appleSignIn;
+    std::unique_ptr<PhotoLibraryService> photoLibrary;
+    std::unique_ptr<ImageEncoderService> imageEncoder;
     std::unique_ptr<MailComposer> mailComposer;
     std::unique_ptr<QRScannerService> qrScanner;
     std::unique_ptr<SoundPlayer> soundPlayer;
@@ -71,6 +77,36 @@ RatingPromptService &PlatformServices::ratingPrompt()
 SecureStore &PlatformServices::secureStore()
 {
     return get(services().secureStore, &PlatformFactory::createSecureStore);
+}
+
+AppleSignInService &PlatformServices::appleSignIn()
+{
+    return get(services().appleSignIn, &PlatformFactory::createAppleSignIn);
+}
+
+PhotoLibraryService &PlatformServices::photoLibrary()
+{
+    return get(services().photoLibrary, &PlatformFactory::createPhotoLibrary);
+}
+
+ImageEncoderService &PlatformServices::imageEncoder()
+{
+    return get(services().imageEncoder, &PlatformFactory::createImageEncoder);
+}
+
+void PlatformServices::install(std::unique_ptr<AppleSignInService> service)
+{
+    services().appleSignIn = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<PhotoLibraryService> service)
+{
+    services().photoLibrary = std::move(service);
+}
+
+void PlatformServices::install(std::unique_ptr<ImageEncoderService> service)
+{
+    services().imageEncoder = std::move(service);
 }
 
 MailComposer &PlatformServices::mailComposer()
@@ -136,6 +172,9 @@ void PlatformServices::reset()
     s.push.reset();
     s.ratingPrompt.reset();
     s.secureStore.reset();
+    s.appleSignIn.reset();
+    s.photoLibrary.reset();
+    s.imageEncoder.reset();
     s.mailComposer.reset();
     s.qrScanner.reset();
     s.soundPlayer.reset();

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+class AppleSignInService;
 class DeviceInfoService;
+class ImageEncoderService;
+class PhotoLibraryService;
 class MailComposer;
 class QRScannerService;
 class SoundPlayer;
@@ -22,6 +25,9 @@ public:
     static PushService &push();
     static RatingPromptService &ratingPrompt();
     static SecureStore &secureStore();
+    static AppleSignInService &appleSignIn();
+    static PhotoLibraryService &photoLibrary();
+    static ImageEncoderService &imageEncoder();
     static MailComposer &mailComposer();
     static QRScannerService &qrScanner();
     static SoundPlayer &soundPlayer();
@@ -32,6 +38,9 @@ public:
     static void install(std::unique_ptr<PushService> service);
     static void install(std::unique_ptr<RatingPromptService> service);
     static void install(std::unique_ptr<SecureStore> service);
+    static void install(std::unique_ptr<AppleSignInService> service);
+    static void install(std::unique_ptr<PhotoLibraryService> service);
+    static void install(std::unique_ptr<ImageEncoderService> service);
     static void install(std::unique_ptr<MailComposer> service);
     static void install(std::unique_ptr<QRScannerService> service);
     static void install(std::unique_ptr<SoundPlayer> service);

@@ -3,6 +3,7 @@
 #include "Mirabind.h"
 #include "objects/TeskDB.h"
 #include "screens/ScreenCardDetail.h"
+#include "screens/ScreenAccount.h"
 #include "screens/ScreenCollection.h"
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
@@ -17,12 +18,6 @@
 namespace {
 // The card detail screen leaves by this event of its own.
 const QString kCloseEvent = QStringLiteral("close");
-
-ScreenRow standIn(const QString &id, const QString &titleKey)
-{
-    return {id, [titleKey](QQuickItem *parent) { return ScreenStandIn::create(titleKey, {}, parent); },
-            TeskScreen::PEEK_MENU};
-}
 } // namespace
 
 const QList<ScreenRow> &screenTable()
@@ -46,7 +41,7 @@ const QList<ScreenRow> &screenTable()
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
-        standIn(TeskScreen::SCREEN_ACCOUNT, QStringLiteral("account.my_account")),
+        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent) { return ScreenSettings::create(parent); },
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},

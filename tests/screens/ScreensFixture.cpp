@@ -1,5 +1,7 @@
 #include "ScreensFixture.h"
 
+#include "modals/ModalLogin.h"
+
 #include "AppView.h"
 
 #include "core/AppConfig.h"
@@ -106,8 +108,15 @@ TeskAlert *ScreensFixture::topAlert() const
 
 void ScreensFixture::dismissAlerts()
 {
-    while (TeskAlert *alert = topAlert()) {
-        alert->chooseLast();
+    while (true) {
+        if (TeskAlert *alert = topAlert()) {
+            alert->chooseLast();
+        } else if (auto *login = qobject_cast<ModalLogin *>(app->popUpLayer()->topChild())) {
+            // A guest's caution offers to sign in: the dialog that opens goes too.
+            login->closeModal(false, true);
+        } else {
+            break;
+        }
         settle();
     }
 }

@@ -44,6 +44,7 @@ TEST_F(DrawerMenu, TapsOnRowsHeaderAndButtons)
     menu()->events()->addEventListener(MainMenu::CHANGE, &context, [&](const Event &e) {
         choices << e.data.toMap().value("screenID").toString();
     });
+    bool loginShown = false;
     struct Step
     {
         const char *what;
@@ -59,8 +60,8 @@ TEST_F(DrawerMenu, TapsOnRowsHeaderAndButtons)
         {"a tap on the selected row does nothing", [&] { openDrawer(); tap(rows().at(1)); }, {}, "SERIES_JAPANESE", 1, true},
         {"Settings clears the selection", [&] { menu()->onTapSettings(); }, {"SETTINGS"}, "SETTINGS", -1, false},
         {"so the first row chooses again", [&] { openDrawer(); tap(rows().at(0)); }, {"SERIES_ENGLISH"}, "SERIES_ENGLISH", 0, false},
-        {"a guest's header tap: the sign-in hook, the screen stays",
-         [&] { openDrawer(); menu()->onTapUser(); }, {""}, "SERIES_ENGLISH", -1, false},
+        {"a guest's header tap: the sign-in dialog, the screen stays",
+         [&] { openDrawer(); menu()->onTapUser(); settle(); loginShown = closeLoginDialog(); }, {""}, "SERIES_ENGLISH", -1, false},
         {"a signed-in user's header tap opens the account",
          [&] { signIn(); menu()->onTapUser(); }, {"MY_ACCOUNT"}, "MY_ACCOUNT", -1, false},
         {"About", [&] { menu()->onTapAbout(); }, {"ABOUT"}, "ABOUT", -1, false},
@@ -84,7 +85,7 @@ TEST_F(DrawerMenu, TapsOnRowsHeaderAndButtons)
         EXPECT_EQ(app->isMenuOpen(), step.drawerOpen) << step.what;
         app->hideMenu();
     }
-    EXPECT_TRUE(noted("showLoginDialog"));
+    EXPECT_TRUE(loginShown);
 }
 
 TEST_F(DrawerMenu, HeaderFollowsTheUserAndTheLanguage)

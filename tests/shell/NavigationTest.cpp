@@ -49,6 +49,7 @@ protected:
 TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
 {
     using Action = std::function<void()>;
+    bool loginShown = false;
     struct Step
     {
         const char *what;
@@ -88,7 +89,8 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
          [&] { app->showSeries(&series); app->showSet(&set); app->showCard(&card); app->mainMenu()->onTapSettings(); },
          {"SETTINGS"}, false, 0},
         {"the home after a sign-out", [&] { app->showHome(); }, {"SERIES_ENGLISH"}, false, 0},
-        {"the account for a guest: the sign-in dialog's hook, the stack stays", [&] { app->showAccount(); }, {"SERIES_ENGLISH"}, false, 0},
+        {"the account for a guest: the sign-in dialog, the stack stays",
+         [&] { app->showAccount(); settle(); loginShown = closeLoginDialog(); }, {"SERIES_ENGLISH"}, false, 0},
         {"the account for a signed-in user from the collection",
          [&] { signIn(); app->mainMenu()->selectIndex(3); app->showSeries(&series); app->showAccount(); }, {"MY_ACCOUNT"}, false, 0},
     };
@@ -101,7 +103,7 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
         EXPECT_EQ(app->isMenuOpen(), step.drawerOpen) << step.what;
         EXPECT_EQ(popUpCount() > 0 ? 1 : 0, step.popUps) << step.what;
     }
-    EXPECT_TRUE(noted("showLoginDialog"));
+    EXPECT_TRUE(loginShown);
     EXPECT_EQ(exits, 0);
 }
 

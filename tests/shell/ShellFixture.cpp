@@ -2,6 +2,7 @@
 
 #include "screens/ScreenCollection.h"
 
+#include "modals/ModalLogin.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
@@ -120,4 +121,14 @@ bool ShellFixture::noted(const QString &text) const
 void ShellFixture::signIn(double userid, const QString &name, const QString &session)
 {
     Mirabind::user->setUserData({{QStringLiteral("userid"), userid}, {QStringLiteral("username"), name}}, session);
+}
+
+bool ShellFixture::closeLoginDialog()
+{
+    auto *login = qobject_cast<ModalLogin *>(app->popUpLayer()->topChild());
+    if (!login)
+        return false;
+    login->closeModal(false, true);
+    settle();
+    return true;
 }

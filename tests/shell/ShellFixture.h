@@ -31,6 +31,8 @@ public:
     // The "app" header as it travels with the next call.
     QVariantMap appHeaderOnWire();
     bool noted(const QString &text) const;
+    // Closes the sign-in dialog on top of the pop-up layer; false when none is there.
+    bool closeLoginDialog();
     void signIn(double userid = 7, const QString &name = QStringLiteral("ash"), const QString &session = QStringLiteral("S1"));
 
     int exits = 0;

@@ -1,0 +1,143 @@
+import QtQuick
+import Mirabind
+
+ModalAvatarEditor {
+    id: modal
+
+    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real buttonH: Math.round(0.065 * shp)
+
+    avyCropper: cropper
+    imageContainer: imageContainer
+
+    Item {
+        id: stageLayer
+
+        width: modal.stageWidth
+        height: modal.stageHeight
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#000000"
+        }
+
+        AvatarPicture {
+            id: imageContainer
+
+            anchors.fill: parent
+        }
+
+        // The dimming layer: everything but the crop window.
+        Item {
+            id: dimming
+
+            anchors.fill: parent
+
+            Rectangle {
+                width: parent.width
+                height: cropper.y
+                color: "#000000"
+                opacity: 0.4
+            }
+
+            Rectangle {
+                y: cropper.y + cropper.height
+                width: parent.width
+                height: parent.height - y
+                color: "#000000"
+                opacity: 0.4
+            }
+
+            Rectangle {
+                y: cropper.y
+                width: cropper.x
+                height: cropper.height
+                color: "#000000"
+                opacity: 0.4
+            }
+
+            Rectangle {
+                x: cropper.x + cropper.width
+                y: cropper.y
+                width: parent.width - x
+                height: cropper.height
+                color: "#000000"
+                opacity: 0.4
+            }
+        }
+
+        AvatarCropper {
+            id: cropper
+
+            Rectangle {
+                id: btnTL
+
+                x: cropper.handleOffset
+                y: cropper.handleOffset
+                width: cropper.handleSize
+                height: cropper.handleSize
+                radius: cropper.handleSize / 2
+                color: "#FFFFFF"
+            }
+
+            Rectangle {
+                id: btnTR
+
+                x: cropper.width - width - cropper.handleOffset
+                y: cropper.handleOffset
+                width: cropper.handleSize
+                height: cropper.handleSize
+                radius: cropper.handleSize / 2
+                color: "#FFFFFF"
+            }
+
+            Rectangle {
+                id: btnBR
+
+                x: cropper.width - width - cropper.handleOffset
+                y: cropper.height - height - cropper.handleOffset
+                width: cropper.handleSize
+                height: cropper.handleSize
+                radius: cropper.handleSize / 2
+                color: "#FFFFFF"
+            }
+
+            Rectangle {
+                id: btnBL
+
+                x: cropper.handleOffset
+                y: cropper.height - height - cropper.handleOffset
+                width: cropper.handleSize
+                height: cropper.handleSize
+                radius: cropper.handleSize / 2
+                color: "#FFFFFF"
+            }
+        }
+
+        Row {
+            id: buttonContainer
+
+            x: (modal.stageWidth - width) / 2
+            y: modal.stageHeight - modal.buttonH - TeskStage.root.OSFooterPadding - height
+            spacing: modal.buttonH
+
+            TeskModalButton {
+                width: Math.round(0.4 * modal.contentWidth)
+                height: modal.buttonH
+                color: "#AAAAAA"
+                roundedCorners: true
+                text: "Cancel"
+                onClicked: modal.onTapCancel()
+            }
+
+            TeskModalButton {
+                width: Math.round(0.4 * modal.contentWidth)
+                height: modal.buttonH
+                color: TeskColor.RED_ERROR
+                roundedCorners: true
+                text: "Save"
+                onClicked: modal.onTapSave()
+            }
+        }
+    }
+}

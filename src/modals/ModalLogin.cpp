@@ -1,0 +1,213 @@
+#include "modals/ModalLogin.h"
+
+#include "Mirabind.h"
+#include "modals/ModalForgot.h"
+#include "modals/ModalRegisterApple.h"
+#include "objects/TeskUser.h"
+#include "platform/AppleSignInService.h"
+#include "platform/PlatformServices.h"
+#include "ui/ViewFactory.h"
+
+namespace {
+using Kind = LocalizedTextSet::Kind;
+const QString kPrimary = QStringLiteral("PrimaryFont");
+const QString kLight = QStringLiteral("PrimaryFontLight");
+} // namespace
+
+ModalLogin::ModalLogin(QQuickItem *parent)
+    : TeskModal(parent)
+    , m_texts(this, localizationRegistry)
+{
+    _disposeOnClose = true;
+    m_appleOffered = PlatformServices::appleSignIn().offered(Mirabind::isiOS);
+    m_texts.add(Kind::Button, QStringLiteral("account.login"), kLight, kLight);
+    m_texts.add(Kind::Button, QStringLiteral("account.signup"), kLight, kLight);
+    m_texts.add(Kind::Button, QStringLiteral("account.login_with_apple"), kPrimary);
+    m_texts.add(Kind::Button, QStringLiteral("account.forgotpass"), kPrimary);
+    m_texts.add(Kind::Button, QStringLiteral("account.create_account"), kPrimary);
+    m_texts.add(Kind::Input, QStringLiteral("account.username"));
+    m_texts.add(Kind::Input, QStringLiteral("account.password"));
+    m_texts.add(Kind::Input, QStringLiteral("account.email"));
+}
+
+ModalLogin::~ModalLogin()
+{
+    stopAppleListeners();
+}
+
+ModalLogin *ModalLogin::create(QQuickItem *parent)
+{
+    return createView<ModalLogin>(QStringLiteral("ModalLoginView"), parent);
+}
+
+bool ModalLogin::isValidEmail(const QString &email)
+{
+    const qsizetype at = email.indexOf(QLatin1Char('@'));
+    return !email.isEmpty() && at > 0;
+}
+
+void ModalLogin::setField(QString &field, const QString &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit fieldsChanged();
+}
+
+void ModalLogin::setUsername(const QString &value) { setField(m_username, value); }
+void ModalLogin::setPassword(const QString &value) { setField(m_password, value); }
+void ModalLogin::setRegUsername(const QString &value) { setField(m_regUsername, value); }
+void ModalLogin::setRegEmail(const QString &value) { setField(m_regEmail, value); }
+void ModalLogin::setRegPassword(const QString &value) { setField(m_regPassword, value); }
+
+void ModalLogin::selectTab(int index)
+{
+    if (index < 0 || index > 1 || index == m_selectedTab)
+        return;
+    m_selectedTab = index;
+    emit selectedTabChanged();
+}
+
+void ModalLogin::doLogin()
+{
+    if (!application)
+        return;
+    if (m_username.isEmpty() || m_password.isEmpty()) {
+        application->showAlert(localize(QStringLiteral("account.register_missing_fields")));
+        return;
+    }
+    application->setShowLoading(true);
+    const QPointer<ModalLogin> self(this);
+    callAMFMethod(QStringLiteral("TeskUser.login"), {m_username, m_password}, [self](const AMFLoaderEventPtr &e) {
+        // Failures are the global handler's; it has also taken the overlay down.
+        if (!self || !e || e->hasErrored || e->hasExpired)
+            return;
+        if (!e->success) {
+            // The global handler reports a refusal only when it carries a text.
+            if (e->errorString.isEmpty() && self->application)
+                self->application->showAlertWithTitle(self->localize(QStringLiteral("account.login_failed")),
+                                                      statusFalseText(e->errorString));
+            return;
+        }
+        self->setUsername({});
+        const QVariantMap params = e->params.toMap();
+        if (Mirabind::user)
+            Mirabind::user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                                        params.value(QStringLiteral("sessionid")).toString());
+        self->closeModal();
+    });
+    setPassword({});
+}
+
+void ModalLogin::doRegister()
+{
+    if (!application)
+        return;
+    if (m_regUsername.isEmpty() || m_regPassword.isEmpty()) {
+        application->showAlert(localize(QStringLiteral("account.register_missing_fields")));
+        return;
+    }
+    if (!isValidEmail(m_regEmail)) {
+        application->showAlert(localize(QStringLiteral("account.invalid_email")));
+        return;
+    }
+    application->setShowLoading(true);
+    const QPointer<ModalLogin> self(this);
+    callAMFMethod(QStringLiteral("TeskUser.register"), {m_regUsername, m_regEmail, m_regPassword},
+                  [self](const AMFLoaderEventPtr &e) {
+                      if (!self || !e || !self->application)
+                          return;
+                      self->application->setShowLoading(false);
+                      if (!self->checkAMFErrors(*e))
+                          return;
+                      if (!e->success) {
+                          self->application->showAlert(statusFalseText(e->errorString));
+                          return;
+                      }
+                      self->setRegUsername({});
+                      self->setRegEmail({});
+                      self->setRegPassword({});
+                      self->application->showToast(self->localize(QStringLiteral("account.register_welcome")));
+                      self->closeModal();
+                  });
+}
+
+void ModalLogin::doForgot()
+{
+    if (!application)
+        return;
+    if (ModalForgot *forgot = ModalForgot::create())
+        application->showModal(forgot);
+    closeModal(false);
+}
+
+void ModalLogin::onAddedToStage()
+{
+    TeskModal::onAddedToStage();
+    if (!m_appleOffered || m_appleAuthorized)
+        return;
+    AppleSignInService &apple = PlatformServices::appleSignIn();
+    m_appleAuthorized = connect(&apple, &AppleSignInService::authorized, this, &ModalLogin::onAppleAuth);
+    m_appleFailed = connect(&apple, &AppleSignInService::failed, this, &ModalLogin::onAppleError);
+}
+
+void ModalLogin::onRemovedFromStage()
+{
+    stopAppleListeners();
+    TeskModal::onRemovedFromStage();
+}
+
+void ModalLogin::stopAppleListeners()
+{
+    disconnect(m_appleAuthorized);
+    disconnect(m_appleFailed);
+    m_appleAuthorized = {};
+    m_appleFailed = {};
+}
+
+void ModalLogin::onTapApple()
+{
+    if (m_appleOffered)
+        PlatformServices::appleSignIn().start({QStringLiteral("email")});
+}
+
+void ModalLogin::onAppleError(const QString &errorText)
+{
+    if (application)
+        application->showAlertWithTitle(localize(QStringLiteral("account.connect_failed")), errorText);
+}
+
+void ModalLogin::onAppleAuth(const QString &authorizationCode)
+{
+    if (!application)
+        return;
+    application->setShowLoading(true);
+    const QPointer<ModalLogin> self(this);
+    callAMFMethod(QStringLiteral("TeskUser.signInWithApple"), {authorizationCode}, [self](const AMFLoaderEventPtr &e) {
+        if (self && e)
+            self->onAppleSignIn(e);
+    });
+}
+
+void ModalLogin::onAppleSignIn(const AMFLoaderEventPtr &e)
+{
+    if (!application)
+        return;
+    application->setShowLoading(false);
+    if (!e->success && !e->hasErrored && !e->hasExpired && e->errorString == APPLE_NEW_USER) {
+        if (ModalRegisterApple *chooser = ModalRegisterApple::create()) {
+            chooser->token = e->params.toMap().value(QStringLiteral("refresh_token")).toString();
+            application->showModal(chooser);
+        }
+        closeModal();
+        return;
+    }
+    if (!checkAMFErrors(*e))
+        return;
+    if (!e->success) {
+        application->showAlert(statusFalseText(e->errorString));
+        return;
+    }
+    application->showToast(QStringLiteral("Welcome back ") + (Mirabind::user ? Mirabind::user->username : QString()));
+    closeModal();
+}

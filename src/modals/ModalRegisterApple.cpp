@@ -1,0 +1,58 @@
+#include "modals/ModalRegisterApple.h"
+
+#include "Mirabind.h"
+#include "modals/LocalizedTextSet.h"
+#include "objects/TeskUser.h"
+#include "ui/ViewFactory.h"
+
+ModalRegisterApple::ModalRegisterApple(QQuickItem *parent)
+    : TeskModal(parent)
+{
+    // Only removed when it closes; nothing reuses it, so it goes then, and the token with it.
+    connect(this, &TeskModal::closed, this, [this] {
+        token.clear();
+        deleteLater();
+    });
+}
+
+ModalRegisterApple *ModalRegisterApple::create(QQuickItem *parent)
+{
+    return createView<ModalRegisterApple>(QStringLiteral("ModalRegisterAppleView"), parent);
+}
+
+void ModalRegisterApple::setUsername(const QString &value)
+{
+    if (m_username == value)
+        return;
+    m_username = value;
+    emit usernameChanged();
+}
+
+void ModalRegisterApple::doSubmit()
+{
+    if (!application)
+        return;
+    if (m_username.isEmpty()) {
+        application->showAlert(ENTER_USERNAME);
+        return;
+    }
+    application->setShowLoading(true);
+    const QPointer<ModalRegisterApple> self(this);
+    callAMFMethod(QStringLiteral("TeskUser.registerWithApple"), {token, m_username}, [self](const AMFLoaderEventPtr &e) {
+        if (!self || !e || !self->application)
+            return;
+        self->application->setShowLoading(false);
+        if (!self->checkAMFErrors(*e))
+            return;
+        if (!e->success) {
+            self->application->showAlert(statusFalseText(e->errorString));
+            return;
+        }
+        self->setUsername({});
+        const QVariantMap params = e->params.toMap();
+        if (Mirabind::user)
+            Mirabind::user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                                        params.value(QStringLiteral("sessionid")).toString());
+        self->closeModal();
+    });
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import Mirabind
+
+// The fixed "OR" between the Apple button and the fields; never localised.
+Text {
+    property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+
+    text: "OR"
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignHCenter
+    color: "#AAAAAA"
+    font: TeskFont.font(TeskFont.LatoBold, Math.round(0.0175 * shp))
+}
