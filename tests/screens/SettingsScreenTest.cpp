@@ -230,6 +230,8 @@ TEST_F(Settings, ClearingDeletesOnlyTheTwoCacheFoldersAndFlipsTheSwitchOnce)
             EXPECT_EQ(settings->txtCacheSize(), "Cache Size: 1.50Kb");
         }
 
+        // Logos the series screen downloaded again are saved before the clearing, not after it.
+        ASSERT_TRUE(waitFor([&] { return app->teskWorker->idle(); }, 10000));
         writes.clear();
         tapVisible(button(2));
         ASSERT_NO_FATAL_FAILURE(answer(ScreenSettings::CLEAR_CACHE));
