@@ -20,6 +20,7 @@
 #include "ui/MainMenu.h"
 #include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
+#include "ui/components/TeskImageLoader.h"
 #include "utils/LocaleLang.h"
 
 #include <QDirIterator>
@@ -607,10 +608,14 @@ TEST_F(AccountFlows, Gallery)
     saveShot("account-avatar-editor");
     tapButton(topPopUp<ModalAvatarEditor>(), "Save");
     ASSERT_TRUE(waitFor([&] { return !Mirabind::user->avatar_url.isEmpty() && loadingDone(); }, 15000));
+    // The new picture downloads and decodes on its own time: the shot waits until it is drawn.
     ASSERT_TRUE(waitFor([&] {
         settle();
-        return true;
-    }));
+        const auto loaders = account->findChildren<TeskImageLoader *>();
+        return std::any_of(loaders.begin(), loaders.end(), [&](TeskImageLoader *loader) {
+            return loader->source() == account->avatarUrl() && loader->status() == TeskImageLoader::Status::Ready;
+        });
+    }, 15000));
     saveShot("account-screen-avatar");
     account->onTapDeleteAccount();
     settle();
