@@ -130,11 +130,10 @@ JsonText::Document::~Document()
         idle.push_back(std::move(m_parser));
 }
 
-JsonText::View JsonText::View::from(const void *handle)
+void JsonText::View::fill(View &view, const void *handle)
 {
     const auto &element = *static_cast<const simdjson::dom::element *>(handle);
     using simdjson::dom::element_type;
-    View view;
     switch (element.type()) {
     case element_type::OBJECT:
         view.m_type = Type::Object;
@@ -158,6 +157,12 @@ JsonText::View JsonText::View::from(const void *handle)
         break;
     }
     std::memcpy(view.m_element, static_cast<const void *>(&element), sizeof(element));
+}
+
+JsonText::View JsonText::View::from(const void *handle)
+{
+    View view;
+    fill(view, handle);
     return view;
 }
 
@@ -182,13 +187,16 @@ void JsonText::View::members(const QLatin1StringView *keys, qsizetype count, Vie
     qsizetype found = 0;
     qsizetype next = 0;
     for (const auto field : simdjson::dom::object(elementOf(m_element))) {
-        for (qsizetype n = 0; n < count; ++n) {
-            const qsizetype i = (next + n) % count;
+        const std::string_view name = field.key;
+        qsizetype i = next;
+        for (qsizetype n = 0; n < count; ++n, ++i) {
+            if (i == count)
+                i = 0;
             const QLatin1StringView key = keys[i];
-            if (field.key.size() == size_t(key.size()) && out[i].m_type == Type::Missing
-                && std::memcmp(field.key.data(), key.data(), field.key.size()) == 0) {
-                out[i] = from(&field.value);
-                next = i + 1;
+            if (name.size() == size_t(key.size()) && out[i].m_type == Type::Missing
+                && std::memcmp(name.data(), key.data(), name.size()) == 0) {
+                fill(out[i], &field.value);
+                next = i + 1 == count ? 0 : i + 1;
                 ++found;
                 break;
             }
@@ -232,6 +240,15 @@ QString JsonText::View::text() const
         return QString();
     const std::string_view text(elementOf(m_element));
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QByteArrayView JsonText::View::utf8() const
+{
+    if (m_type != Type::String)
+        return {};
+    const std::string_view text(elementOf(m_element));
+    // A string, even an empty one, is never a null view.
+    return text.data() ? QByteArrayView(text.data(), qsizetype(text.size())) : QByteArrayView("", 0);
 }
 
 QList<JsonText::View> JsonText::View::items() const

@@ -40,6 +40,8 @@ public:
         bool boolean() const;
         double number() const;
         QString text() const;
+        // A string's UTF-8 bytes as they stand in the document (empty for other types).
+        QByteArrayView utf8() const;
         // The value as the reader's Qt values (a missing value gives an invalid QVariant).
         QVariant toVariant() const;
 
@@ -47,6 +49,8 @@ public:
         friend class Document;
         // element: the parser's element handle.
         static View from(const void *element);
+        // The same, written into a view in place (no copy through the stack per member read).
+        static void fill(View &view, const void *element);
         Type m_type = Type::Missing;
         // The parser's element handle, kept opaque so that this header names no JSON library.
         alignas(8) unsigned char m_element[16] = {};

@@ -123,7 +123,7 @@ bool truthy(const JsonText::View &value)
         return d != 0 && !std::isnan(d);
     }
     case Type::String:
-        return !value.text().isEmpty();
+        return !value.utf8().isEmpty();
     default:
         return truthy(value.toVariant());
     }

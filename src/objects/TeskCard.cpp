@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Loose.h"
+#include "core/TextBlock.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "utils/LocaleLang.h"
@@ -25,12 +26,14 @@ TeskCard::TeskCard(const Row &data, QObject *parent)
 }
 
 namespace {
-enum CardKey { Id, Name, Prefix, Number, Rarity, Description, HasImage, Thumb, Image, ImageFull, KeyCount };
+// In the order cache files hold them (their members are written sorted), so that the one pass
+// over a row finds each where it looks first.
+enum CardKey { Number, Prefix, Description, HasImage, Id, Image, ImageFull, Name, Rarity, Thumb, KeyCount };
 constexpr std::array<QLatin1StringView, KeyCount> cardKeys{
-    QLatin1StringView("id"),          QLatin1StringView("name"),   QLatin1StringView("card_number_prefix"),
-    QLatin1StringView("card_number"), QLatin1StringView("rarity"), QLatin1StringView("description"),
-    QLatin1StringView("has_image"),   QLatin1StringView("thumb"),  QLatin1StringView("image"),
-    QLatin1StringView("image_full"),
+    QLatin1StringView("card_number"), QLatin1StringView("card_number_prefix"), QLatin1StringView("description"),
+    QLatin1StringView("has_image"),   QLatin1StringView("id"),                 QLatin1StringView("image"),
+    QLatin1StringView("image_full"),  QLatin1StringView("name"),               QLatin1StringView("rarity"),
+    QLatin1StringView("thumb"),
 };
 
 struct CardFields
@@ -47,9 +50,7 @@ struct CardFields
     QString imageLarge;
 };
 
-// The same loose readings for both kinds of member (views or QVariants).
-template <typename Value>
-CardFields readCard(const std::array<Value, KeyCount> &v)
+CardFields readCard(const std::array<QVariant, KeyCount> &v)
 {
     const bool hasImage = Loose::truthy(v[HasImage]);
     return {Loose::toNumber(v[Id]),
@@ -61,6 +62,34 @@ CardFields readCard(const std::array<Value, KeyCount> &v)
             hasImage ? Loose::toText(v[Thumb]) : QString(),
             hasImage ? Loose::toText(v[Image]) : QString(),
             hasImage ? Loose::toText(v[ImageFull]) : QString()};
+}
+
+// The same readings of a row read in place; the texts that are strings share one block.
+CardFields readCard(const std::array<JsonText::View, KeyCount> &v)
+{
+    const bool hasImage = Loose::truthy(v[HasImage]);
+    CardFields f{Loose::toNumber(v[Id]), {}, {}, {}, Loose::toNumber(v[Rarity]), {}, {}, {}, {}};
+    constexpr int kTexts = 7;
+    const std::array<CardKey, kTexts> keys{Name, Prefix, Number, Description, Thumb, Image, ImageFull};
+    const std::array<QString *, kTexts> fields{&f.name, &f.prefix, &f.number, &f.description,
+                                                &f.thumb, &f.image, &f.imageLarge};
+    std::array<QByteArrayView, kTexts> strings{};
+    for (int i = 0; i < kTexts; ++i) {
+        const CardKey key = keys[size_t(i)];
+        if (!hasImage && (key == Thumb || key == Image || key == ImageFull))
+            continue;
+        if (v[key].isString())
+            strings[size_t(i)] = v[key].utf8();
+        else
+            *fields[size_t(i)] = Loose::toText(v[key]);
+    }
+    std::array<QString, kTexts> texts;
+    TextBlock::fromUtf8(strings.data(), kTexts, texts.data());
+    for (int i = 0; i < kTexts; ++i) {
+        if (!strings[size_t(i)].isNull())
+            *fields[size_t(i)] = std::move(texts[size_t(i)]);
+    }
+    return f;
 }
 } // namespace
 
@@ -184,6 +213,12 @@ void TeskCard::setPrices(const QList<CardPrice> &prices)
 void TeskCard::addVariant(TeskCardVariant *variant)
 {
     m_variants.append(variant);
+}
+
+void TeskCard::beforeListeners(const Event &event)
+{
+    if (m_store && event.type == COLLECTION_UPDATED)
+        m_store->onCardOwnedChanged(this);
 }
 
 void TeskCard::setInCollection(bool owned)

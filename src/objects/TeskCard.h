@@ -13,6 +13,7 @@
 #include <optional>
 
 class TeskCardVariant;
+class TeskDB;
 class TeskSet;
 
 // One card of the catalogue, built from a card row of a set result. It knows its set and its
@@ -71,8 +72,17 @@ public:
     QString image_url_local();
     QString image_large_url_local();
 
+    // The store that keeps this card: it hears each change of the owned flag before any listener.
+    void setStore(TeskDB *store) { m_store = store; }
+
+protected:
+    void beforeListeners(const Event &event) override;
+
 private:
     void onPricesLoadFail(const Event &event);
+
+    // Not a QPointer: the store owns the card and outlives it.
+    TeskDB *m_store = nullptr;
 
     QPointer<TeskSet> m_set;
     std::optional<QList<CardPrice>> m_prices;

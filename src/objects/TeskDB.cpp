@@ -118,7 +118,16 @@ QString TeskDB::setFileName(qint64 setID)
 
 qint64 TeskDB::fileAge(const QString &path)
 {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return fileAge(file);
     return qint64(nowSeconds()) - QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+qint64 TeskDB::fileAge(const QFileDevice &file)
+{
+    // An open file's time comes in UTC: no conversion through the local time zone per file.
+    return qint64(nowSeconds()) - file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch();
 }
 
 // ---- series
@@ -235,7 +244,6 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
         }
     }
     // The id tables get the room the series list announces at once, not by growing per set.
-    m_cards.reserve(expectedCards);
     m_cardPool.reserve(expectedCards);
     m_ownedCards.reserve(size_t(expectedCards));
     m_retryDelay = m_retryFirst;
@@ -260,7 +268,10 @@ QList<TeskSeries *> TeskDB::getSeries(double languageID) const
 TeskCard *TeskDB::fetchCard(double cardID) const
 {
     qint64 key = 0;
-    return Loose::idKey(cardID, &key) ? m_cards.value(key) : nullptr;
+    if (!Loose::idKey(cardID, &key))
+        return nullptr;
+    const auto found = m_cardPool.constFind(CardKey{key});
+    return found != m_cardPool.cend() && found->listed == m_catalogueGeneration ? found->card : nullptr;
 }
 
 // ---- set results
@@ -310,8 +321,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
         card->clearVariants();
         card->setSet(set);
         card->setInCollection(m_collection->hasCard(card->id));
-        if (Loose::idKey(card->id, &key))
-            m_cards.insert(key, card);
+        listCard(card);
         cards.append(card);
     }
     for (const Row &row : variantRows) {
@@ -320,8 +330,7 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
             continue;
         TeskCard *variant = obtainCard(row, parentCard);
         variant->setInCollection(m_collection->hasCard(variant->id));
-        if (Loose::idKey(variant->id, &key))
-            m_cards.insert(key, variant);
+        listCard(variant);
         if (!parentCard->variants().contains(variant))
             parentCard->addVariant(static_cast<TeskCardVariant *>(variant));
     }
@@ -338,32 +347,37 @@ TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
 {
     qint64 key = 0;
     const bool hasKey = Loose::idKey(row.number(QLatin1StringView("id")), &key);
-    if (hasKey) {
-        if (TeskCard *known = m_cardPool.value(key)) {
-            auto *variant = qobject_cast<TeskCardVariant *>(known);
-            // The same kind of record (a variant of the same parent) is updated in place, so every
-            // holder keeps the one object.
-            if (parentCard ? variant && variant->parentCard() == parentCard : !variant) {
-                known->setData(row);
-                return known;
-            }
+    PooledCard *slot = hasKey ? &m_cardPool[CardKey{key}] : nullptr;
+    if (slot && slot->card) {
+        TeskCard *known = slot->card;
+        auto *variant = qobject_cast<TeskCardVariant *>(known);
+        // The same kind of record (a variant of the same parent) is updated in place, so every
+        // holder keeps the one object.
+        if (parentCard ? variant && variant->parentCard() == parentCard : !variant) {
+            known->setData(row);
+            return known;
         }
     }
     std::unique_ptr<TeskCard> card = parentCard ? std::make_unique<TeskCardVariant>(parentCard, row)
                                                 : std::make_unique<TeskCard>(row);
     TeskCard *built = card.get();
-    adoptCard(std::move(card), key, hasKey);
+    built->setStore(this);
+    m_ownedCards.push_back(std::move(card));
+    // A record of another kind under this id stays alive (and heard) for whoever holds it; the
+    // catalogue lists the new one from now on.
+    if (slot)
+        slot->card = built;
     return built;
 }
 
-void TeskDB::adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey)
+void TeskDB::listCard(TeskCard *card)
 {
-    TeskCard *raw = card.get();
-    raw->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this, raw](const Event &) { onCardOwnedChanged(raw); });
-    m_ownedCards.push_back(std::move(card));
-    // A record of another kind under this id stays alive (and heard) for whoever holds it.
-    if (hasKey)
-        m_cardPool.insert(key, raw);
+    qint64 key = 0;
+    if (!Loose::idKey(card->id, &key))
+        return;
+    PooledCard &slot = m_cardPool[CardKey{key}];
+    slot.card = card;
+    slot.listed = m_catalogueGeneration;
 }
 
 void TeskDB::onCardOwnedChanged(TeskCard *card)
@@ -468,17 +482,18 @@ QList<TeskCard *> TeskDB::fetchCardsForSet(double setID)
     qint64 key = 0;
     if (!Loose::idKey(setID, &key))
         return {};
-    const QString path = storagePath(setFileName(key));
-    if (!QFileInfo(path).isFile()) {
+    // A folder, or a file that can't be read, is no set file.
+    QFile file(storagePath(setFileName(key)));
+    if (!file.open(QIODevice::ReadOnly)) {
         askForSet(key);
         return {};
     }
-    if (fileAge(path) >= SET_FILE_MAX_AGE)
+    if (fileAge(file) >= SET_FILE_MAX_AGE)
         askForSet(key);
-    bool opened = false;
-    const QByteArray text = readWholeFile(path, &opened);
+    const QByteArray text = file.readAll();
+    file.close();
     TeskSet *set = nullptr;
-    if (!opened || !applySetText(text, &set)) {
+    if (!applySetText(text, &set)) {
         askForSet(key);
         return {};
     }
@@ -602,7 +617,7 @@ void TeskDB::loadAllSets()
 void TeskDB::clearCache()
 {
     m_sets.clear();
-    m_cards.clear();
+    ++m_catalogueGeneration;
     m_english.clear();
     m_japanese.clear();
     m_readQueue.clear();

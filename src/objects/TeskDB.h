@@ -3,6 +3,7 @@
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderEvent.h"
 
+#include <QFileDevice>
 #include <QHash>
 #include <QList>
 #include <QTimer>
@@ -98,6 +99,8 @@ public:
     void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
 
 private:
+    friend class TeskCard;
+
     struct ReadEntry
     {
         qint64 setID = 0;
@@ -122,7 +125,7 @@ private:
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
     TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
-    void adoptCard(std::unique_ptr<TeskCard> card, qint64 key, bool hasKey);
+    void listCard(TeskCard *card);
     void onCardOwnedChanged(TeskCard *card);
 
     void askForSet(qint64 setID);
@@ -140,15 +143,32 @@ private:
     static QString setFileName(qint64 setID);
     static QString storagePath(const QString &fileName);
     static qint64 fileAge(const QString &path);
+    static qint64 fileAge(const QFileDevice &file);
 
     QHash<qint64, TeskSet *> m_sets;
-    QHash<qint64, TeskCard *> m_cards;
     QList<TeskSeries *> m_english;
     QList<TeskSeries *> m_japanese;
     // Every series ever built; replaced ones stay alive for the views and cards that hold them.
     std::vector<std::unique_ptr<TeskSeries>> m_seriesRecords;
-    // One card object per card id for the run, also across refetches and clearCache.
-    QHash<qint64, TeskCard *> m_cardPool;
+    // One card object per card id for the run, also across refetches and clearCache. The
+    // catalogue's cards (those fetchCard finds) are the ones listed since the last clearCache:
+    // one table serves both.
+    struct PooledCard
+    {
+        TeskCard *card = nullptr;
+        quint32 listed = 0;
+    };
+    // A set's card ids mostly run in a row: each run of 64 keeps to one stretch of the table, so
+    // building a set touches a few stretches instead of a random place per card; runs spread as
+    // any seeded hash spreads them.
+    struct CardKey
+    {
+        qint64 id;
+        friend bool operator==(CardKey a, CardKey b) { return a.id == b.id; }
+        friend size_t qHash(CardKey key, size_t seed) { return qHash(key.id >> 6, seed) ^ size_t(key.id & 63); }
+    };
+    QHash<CardKey, PooledCard> m_cardPool;
+    quint32 m_catalogueGeneration = 1;
     // Every card ever built, those a record of another kind replaced in the pool included.
     std::vector<std::unique_ptr<TeskCard>> m_ownedCards;
 

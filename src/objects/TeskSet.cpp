@@ -81,10 +81,14 @@ void TeskSet::listenToCards()
 {
     if (m_detached || !m_cards)
         return;
+    // A listener that needs only its set: most cards hold no other, and then keep it in place.
+    const EventDispatcher::ContextListener recount = [](QObject *set, const Event &) {
+        static_cast<TeskSet *>(set)->onCollectionUpdated();
+    };
     for (TeskCard *card : std::as_const(*m_cards)) {
-        card->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this](const Event &) { onCollectionUpdated(); });
+        card->addEventListener(TeskCard::COLLECTION_UPDATED, this, recount);
         for (TeskCardVariant *variant : card->variants())
-            variant->addEventListener(TeskCard::COLLECTION_UPDATED, this, [this](const Event &) { onCollectionUpdated(); });
+            variant->addEventListener(TeskCard::COLLECTION_UPDATED, this, recount);
     }
 }
 

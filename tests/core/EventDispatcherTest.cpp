@@ -135,4 +135,76 @@ TEST(EventDispatcher, NestedDispatchKeepsOrder)
     EXPECT_EQ(r.calls, (QStringList{"outer1", "inner", "outer2"}));
 }
 
+// Contexts that record their name when a context-only listener calls them.
+struct Named : QObject
+{
+    Named(QString name, QStringList *calls)
+        : name(std::move(name))
+        , calls(calls)
+    {
+    }
+    QString name;
+    QStringList *calls;
+    static void heard(QObject *context, const Event &event)
+    {
+        auto *self = static_cast<Named *>(context);
+        *self->calls << self->name + ":" + event.type;
+    }
+};
+
+// A context-only listener is kept in place while it is the last one, yet is ordered, removed,
+// dropped with its context and dispatched exactly as a listener in the list: the same steps
+// done with either kind give the same calls.
+TEST(EventDispatcher, ContextListenersBehaveAsListedOnes)
+{
+    auto run = [](bool inPlace) {
+        QStringList calls;
+        EventDispatcher d;
+        Named a("a", &calls), b("b", &calls), c("c", &calls), high("high", &calls), low("low", &calls);
+        auto gone = std::make_unique<Named>("gone", &calls);
+        auto add = [&](const QString &type, Named *context, int priority = 0) {
+            if (inPlace)
+                d.addEventListener(type, context, &Named::heard, priority);
+            else
+                d.addEventListener(type, context, [context](const Event &e) { Named::heard(context, e); }, priority);
+        };
+        add("e", &a);
+        d.dispatchEvent("other");
+        calls << QString("has e: %1").arg(d.hasEventListener("e"));
+        d.dispatchEvent("e");
+        add("e", &b, -1);
+        add("e", &c);
+        add("e", &high, 5);
+        d.dispatchEvent("e");
+        d.removeEventListener("e", &high);
+        add("e", &low, -2);
+        d.removeEventListener("other", &low);
+        d.dispatchEvent("e");
+        d.removeEventListener("e", &low);
+        d.removeEventListeners(&c);
+        add("e", gone.get());
+        gone.reset();
+        calls << QString("has f: %1").arg(d.hasEventListener("f"));
+        d.dispatchEvent("e");
+        // Removed while an event is being dispatched: not called; attached then: waits.
+        d.addEventListener("e", &a, [&](const Event &) {
+            calls << "removing";
+            d.removeEventListener("e", &b);
+            add("e", &c);
+        });
+        add("e", &b, -1);
+        d.dispatchEvent("e");
+        d.dispatchEvent("e");
+        return calls;
+    };
+    const QStringList inPlace = run(true);
+    EXPECT_EQ(inPlace, run(false));
+    EXPECT_EQ(inPlace, (QStringList{"has e: 1", "a:e",
+                                    "high:e", "a:e", "c:e", "b:e",
+                                    "a:e", "c:e", "b:e", "low:e",
+                                    "has f: 0", "a:e", "b:e",
+                                    "a:e", "removing",
+                                    "a:e", "removing", "c:e"}));
+}
+
 } // namespace

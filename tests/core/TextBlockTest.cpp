@@ -1,0 +1,70 @@
+#include "core/TextBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+// Texts made in one block read exactly as QString::fromUtf8 reads each of them alone.
+TEST(TextBlock, ReadsEachTextAsFromUtf8Does)
+{
+    struct Case
+    {
+        const char *what;
+        std::array<QByteArrayView, 4> texts;
+    } cases[] = {
+        {"plain", {QByteArrayView("Demo Card 17"), QByteArrayView("SV"), QByteArrayView("5"),
+                   QByteArrayView("http://127.0.0.1/images/cards/17.png")}},
+        {"Japanese and wide characters", {QByteArrayView("デモ カード"), QByteArrayView("a"),
+                                          QByteArrayView("\xF0\x9F\x83\x8F joker"), QByteArrayView("é")}},
+        {"a byte order mark as fromUtf8 takes it", {QByteArrayView("\xEF\xBB\xBF" "x"), QByteArrayView("y"), QByteArrayView(), QByteArrayView()}},
+        {"bytes that are no UTF-8", {QByteArrayView("a\xFF" "b"), QByteArrayView("\xC3"), QByteArrayView("ok"), QByteArrayView()}},
+        {"empty texts stay empty, not null", {QByteArrayView(""), QByteArrayView("x"), QByteArrayView(""),
+                                              QByteArrayView("y")}},
+        {"a lone text", {QByteArrayView(), QByteArrayView("only"), QByteArrayView(), QByteArrayView()}},
+    };
+    for (const Case &c : cases) {
+        std::array<QString, 4> out;
+        out[3] = QStringLiteral("untouched");
+        TextBlock::fromUtf8(c.texts.data(), qsizetype(c.texts.size()), out.data());
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            if (c.texts[i].isNull()) {
+                EXPECT_EQ(out[i], i == 3 ? QStringLiteral("untouched") : QString()) << c.what << " " << i;
+                EXPECT_EQ(out[i].isNull(), i != 3) << c.what << " " << i;
+                continue;
+            }
+            const QString expected = QString::fromUtf8(c.texts[i]);
+            EXPECT_EQ(out[i], expected) << c.what << " " << i;
+            EXPECT_EQ(out[i].isNull(), expected.isNull()) << c.what << " " << i;
+            // Ended by a null like any QString, for code that reads the characters as a C string.
+            EXPECT_EQ(out[i].utf16()[out[i].size()], 0) << c.what << " " << i;
+        }
+    }
+}
+
+// The texts share one block, yet each behaves as a text of its own: changing one leaves the
+// others alone, and each lives on when the others are gone, in any order.
+TEST(TextBlock, TextsLiveAndChangeOnTheirOwn)
+{
+    const std::array<QByteArrayView, 3> texts{QByteArrayView("first"), QByteArrayView("second"), QByteArrayView("third")};
+    for (const std::array<int, 3> &order : {std::array<int, 3>{0, 1, 2}, {2, 1, 0}, {1, 2, 0}}) {
+        auto out = std::make_unique<std::array<QString, 3>>();
+        TextBlock::fromUtf8(texts.data(), 3, out->data());
+        QString kept = (*out)[size_t(order[2])];
+        (*out)[size_t(order[0])].append(QStringLiteral(" changed"));
+        (*out)[size_t(order[0])].prepend(u'>');
+        EXPECT_EQ((*out)[size_t(order[1])], QString::fromUtf8(texts[size_t(order[1])]));
+        EXPECT_EQ((*out)[size_t(order[0])], u'>' + QString::fromUtf8(texts[size_t(order[0])]) + " changed");
+        out.reset();
+        // The last one left owns the block alone: growing it in place must not matter to anyone.
+        kept.append(QStringLiteral(" and more text than the block ever held"));
+        kept[0] = u'T';
+        QString expected = QString::fromUtf8(texts[size_t(order[2])]) + " and more text than the block ever held";
+        expected[0] = u'T';
+        EXPECT_EQ(kept, expected);
+    }
+}
+
+} // namespace
