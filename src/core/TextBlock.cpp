@@ -4,16 +4,6 @@
 
 #include <cstring>
 
-namespace {
-bool isAscii(QByteArrayView bytes)
-{
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-} // namespace
-
 namespace TextBlock {
 
 void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out)
@@ -66,12 +56,15 @@ void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out)
         if (bytes.isEmpty())
             continue;
         char16_t *at = data + used;
-        qsizetype size = 0;
-        if (isAscii(bytes)) {
-            for (qsizetype n = 0; n < bytes.size(); ++n)
-                at[n] = char16_t(static_cast<unsigned char>(bytes[n]));
-            size = bytes.size();
-        } else {
+        // Widened as if ASCII in one pass; a text that was not is decoded again over it.
+        const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+        unsigned char any = 0;
+        for (qsizetype n = 0; n < bytes.size(); ++n) {
+            any |= from[n];
+            at[n] = char16_t(from[n]);
+        }
+        qsizetype size = bytes.size();
+        if (any >= 0x80) {
             QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(at), bytes);
             size = qsizetype(reinterpret_cast<char16_t *>(end) - at);
         }

@@ -106,12 +106,14 @@ void TeskCard::setData(const Row &data)
     QString image = std::move(f.image);
     QString imageLarge = std::move(f.imageLarge);
     // A remembered file belongs to the address it was found for.
-    if (thumb != thumb_url)
-        m_thumbLocal.forget();
-    if (image != image_url)
-        m_imageLocal.forget();
-    if (imageLarge != image_large_url)
-        m_imageLargeLocal.forget();
+    if (m_local) {
+        if (thumb != thumb_url)
+            m_local->thumb.forget();
+        if (image != image_url)
+            m_local->image.forget();
+        if (imageLarge != image_large_url)
+            m_local->imageLarge.forget();
+    }
     thumb_url = std::move(thumb);
     image_url = std::move(image);
     image_large_url = std::move(imageLarge);
@@ -229,19 +231,26 @@ void TeskCard::setInCollection(bool owned)
     dispatchEvent(COLLECTION_UPDATED);
 }
 
+TeskCard::LocalPaths &TeskCard::localPaths()
+{
+    if (!m_local)
+        m_local = std::make_unique<LocalPaths>();
+    return *m_local;
+}
+
 QString TeskCard::thumb_url_local()
 {
     // The thumbnail is downloaded with the width query, and cached under that address's name.
     const QString download = thumb_url.isEmpty() ? thumb_url : thumb_url + THUMB_QUERY;
-    return m_thumbLocal.resolve(thumb_url, download, AppState::CARD_CACHE_DIR());
+    return localPaths().thumb.resolve(thumb_url, download, AppState::CARD_CACHE_DIR());
 }
 
 QString TeskCard::image_url_local()
 {
-    return m_imageLocal.resolve(image_url, image_url, AppState::CARD_CACHE_DIR());
+    return localPaths().image.resolve(image_url, image_url, AppState::CARD_CACHE_DIR());
 }
 
 QString TeskCard::image_large_url_local()
 {
-    return m_imageLargeLocal.resolve(image_large_url, image_large_url, AppState::CARD_CACHE_DIR());
+    return localPaths().imageLarge.resolve(image_large_url, image_large_url, AppState::CARD_CACHE_DIR());
 }

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class TeskCardVariant;
@@ -87,9 +88,15 @@ private:
     QPointer<TeskSet> m_set;
     std::optional<QList<CardPrice>> m_prices;
     QList<TeskCardVariant *> m_variants;
-    ImageCachePath m_thumbLocal;
-    ImageCachePath m_imageLocal;
-    ImageCachePath m_imageLargeLocal;
+    // Made when a picture is first looked for: most cards of a large catalogue never show one.
+    struct LocalPaths
+    {
+        ImageCachePath thumb;
+        ImageCachePath image;
+        ImageCachePath imageLarge;
+    };
+    LocalPaths &localPaths();
+    std::unique_ptr<LocalPaths> m_local;
     bool m_loadingPrices = false;
     bool m_inCollection = false;
 };

@@ -158,14 +158,14 @@ private:
         TeskCard *card = nullptr;
         quint32 listed = 0;
     };
-    // A set's card ids mostly run in a row: each run of 64 keeps to one stretch of the table, so
-    // building a set touches a few stretches instead of a random place per card; runs spread as
+    // A set's card ids mostly run in a row: each run of 16 keeps to one stretch of the table, so
+    // building a set touches few stretches instead of a random place per card; runs spread as
     // any seeded hash spreads them.
     struct CardKey
     {
         qint64 id;
         friend bool operator==(CardKey a, CardKey b) { return a.id == b.id; }
-        friend size_t qHash(CardKey key, size_t seed) { return qHash(key.id >> 6, seed) ^ size_t(key.id & 63); }
+        friend size_t qHash(CardKey key, size_t seed) { return qHash(key.id >> 4, seed) ^ size_t(key.id & 15); }
     };
     QHash<CardKey, PooledCard> m_cardPool;
     quint32 m_catalogueGeneration = 1;
