@@ -7,6 +7,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,16 @@ static_assert(sizeof(simdjson::dom::element) <= 16 && alignof(simdjson::dom::ele
                   && std::is_trivially_copyable_v<simdjson::dom::element>,
               "the view keeps the element handle in place");
 
+// Member names are short: compared in place rather than through a library call each.
+inline bool sameBytes(const char *a, const char *b, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 simdjson::dom::element elementOf(const unsigned char *storage)
 {
     simdjson::dom::element element;
@@ -98,22 +109,55 @@ std::vector<std::unique_ptr<JsonText::Document::Parser>> &idleParsers()
 constexpr size_t kMaxIdleParsers = 2;
 } // namespace
 
-JsonText::Document::Document(QByteArrayView utf8)
+namespace {
+std::unique_ptr<JsonText::Document::Parser> takeParser()
 {
     auto &idle = idleParsers();
-    if (idle.empty()) {
-        m_parser = std::make_unique<Parser>();
-    } else {
-        m_parser = std::move(idle.back());
-        idle.pop_back();
+    if (idle.empty())
+        return std::make_unique<JsonText::Document::Parser>();
+    std::unique_ptr<JsonText::Document::Parser> parser = std::move(idle.back());
+    idle.pop_back();
+    return parser;
+}
+} // namespace
+
+JsonText::Document::Document(QByteArrayView utf8)
+    : m_parser(takeParser())
+{
+    const size_t size = size_t(utf8.size());
+    if (size > 0) {
+        m_parser->padded.resize(size + simdjson::SIMDJSON_PADDING);
+        std::memcpy(m_parser->padded.data(), utf8.data(), size);
     }
-    if (utf8.isEmpty()) {
+    parse(size);
+}
+
+JsonText::Document::Document(QIODevice &device)
+    : m_parser(takeParser())
+{
+    // Read straight into the parser's padded buffer: no copy of the whole text on the way.
+    std::vector<char> &buffer = m_parser->padded;
+    const qint64 expected = device.isSequential() ? 0 : device.size() - device.pos();
+    size_t size = 0;
+    buffer.resize(size_t(std::max<qint64>(expected, 0)) + 1 + simdjson::SIMDJSON_PADDING);
+    for (;;) {
+        const size_t room = buffer.size() - simdjson::SIMDJSON_PADDING - size;
+        const qint64 got = device.read(buffer.data() + size, qint64(room));
+        if (got <= 0)
+            break;
+        size += size_t(got);
+        if (size_t(got) == room)
+            buffer.resize(buffer.size() + std::max<size_t>(size, 4096));
+    }
+    parse(size);
+}
+
+void JsonText::Document::parse(size_t size)
+{
+    if (size == 0) {
         m_error = QStringLiteral("empty text");
         return;
     }
-    const size_t size = size_t(utf8.size());
-    m_parser->padded.resize(size + simdjson::SIMDJSON_PADDING);
-    std::memcpy(m_parser->padded.data(), utf8.data(), size);
     simdjson::dom::element root;
     const auto error = m_parser->parser.parse(m_parser->padded.data(), size, false).get(root);
     if (error) {
@@ -194,7 +238,7 @@ void JsonText::View::members(const QLatin1StringView *keys, qsizetype count, Vie
                 i = 0;
             const QLatin1StringView key = keys[i];
             if (name.size() == size_t(key.size()) && out[i].m_type == Type::Missing
-                && std::memcmp(name.data(), key.data(), name.size()) == 0) {
+                && sameBytes(name.data(), key.data(), name.size())) {
                 fill(out[i], &field.value);
                 next = i + 1 == count ? 0 : i + 1;
                 ++found;

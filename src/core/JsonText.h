@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <QList>
 #include <QVariant>
@@ -61,6 +62,8 @@ public:
     {
     public:
         explicit Document(QByteArrayView utf8);
+        // The rest of what the device holds.
+        explicit Document(QIODevice &device);
         ~Document();
         Document(const Document &) = delete;
         Document &operator=(const Document &) = delete;
@@ -72,6 +75,8 @@ public:
         struct Parser;
 
     private:
+        void parse(size_t size);
+
         std::unique_ptr<Parser> m_parser;
         View m_root;
         QString m_error;

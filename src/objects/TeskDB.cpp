@@ -286,6 +286,11 @@ bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
 bool TeskDB::applySetText(QByteArrayView text, TeskSet **record, int depth)
 {
     const JsonText::Document document(text);
+    return applySetDocument(document, record, depth);
+}
+
+bool TeskDB::applySetDocument(const JsonText::Document &document, TeskSet **record, int depth)
+{
     if (!document.ok())
         return false;
     // A result that arrived as JSON text is stored as a JSON string holding that text.
@@ -490,10 +495,10 @@ QList<TeskCard *> TeskDB::fetchCardsForSet(double setID)
     }
     if (fileAge(file) >= SET_FILE_MAX_AGE)
         askForSet(key);
-    const QByteArray text = file.readAll();
+    const JsonText::Document document(file);
     file.close();
     TeskSet *set = nullptr;
-    if (!applySetText(text, &set)) {
+    if (!applySetDocument(document, &set)) {
         askForSet(key);
         return {};
     }
@@ -532,11 +537,16 @@ void TeskDB::startNextRead()
 
 void TeskDB::finishRead(const ReadEntry &entry)
 {
-    bool opened = false;
-    const QByteArray text = readWholeFile(storagePath(setFileName(entry.setID)), &opened);
+    QFile file(storagePath(setFileName(entry.setID)));
     m_reading = false;
     TeskSet *set = nullptr;
-    if (!opened || !applySetText(text, &set))
+    bool applied = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const JsonText::Document document(file);
+        file.close();
+        applied = applySetDocument(document, &set);
+    }
+    if (!applied)
         askForSet(entry.setID);
     else if (entry.callback)
         entry.callback();

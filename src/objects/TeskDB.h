@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "core/JsonText.h"
 #include "network/AMFLoaderEvent.h"
 
 #include <QFileDevice>
@@ -123,6 +124,7 @@ private:
     // A result as it arrived (an object, or its JSON text), or the text of a set file.
     bool applySetResult(const QVariant &arrived, TeskSet **record);
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
+    bool applySetDocument(const JsonText::Document &document, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
     TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
     void listCard(TeskCard *card);

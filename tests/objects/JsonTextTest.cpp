@@ -1,8 +1,12 @@
 #include "core/JsonText.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 TEST(JsonText, ReadsEveryKindOfValue)
 {
@@ -91,4 +95,70 @@ TEST(JsonText, OnePassReadsTheFirstOfEachMemberInAnyOrder)
     list.root().members(keys, 4, out);
     for (const JsonText::View &v : out)
         EXPECT_EQ(v.type(), JsonText::View::Type::Missing);
+}
+
+namespace {
+// A device without a size that hands out a few bytes per read, as a pipe does.
+class Trickle : public QIODevice
+{
+public:
+    explicit Trickle(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = std::min<qint64>({maxSize, 7, m_bytes.size() - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+};
+} // namespace
+
+// A document read from a device holds what the same text read from memory holds: the whole
+// rest of the device, with or without a known size, and an empty rest is an error.
+TEST(JsonText, ADeviceIsReadToItsEnd)
+{
+    QByteArray large = "[";
+    for (int i = 0; i < 5000; ++i)
+        large += QByteArray::number(i) + ",";
+    large += "\"end\"]";
+    struct Case
+    {
+        const char *what;
+        QByteArray text;
+        qint64 skip;
+    } cases[] = {
+        {"an object", R"({"set":{"setid":5},"cards":[]})", 0},
+        {"a lone string", R"("x")", 0},
+        {"the rest after a position", R"(xx{"a":1})", 2},
+        {"larger than one read", large, 0},
+        {"broken", R"({"a":)", 0},
+        {"empty", "", 0},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = c.text;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        device.seek(c.skip);
+        const JsonText::Document fromDevice(device);
+        const JsonText::Document fromText(QByteArrayView(c.text).sliced(c.skip));
+        EXPECT_EQ(fromDevice.ok(), fromText.ok()) << c.what;
+        EXPECT_EQ(fromDevice.root().toVariant(), fromText.root().toVariant()) << c.what;
+        Trickle pipe(c.text.sliced(c.skip));
+        const JsonText::Document fromPipe(pipe);
+        EXPECT_EQ(fromPipe.ok(), fromText.ok()) << c.what;
+        EXPECT_EQ(fromPipe.root().toVariant(), fromText.root().toVariant()) << c.what;
+    }
+    EXPECT_FALSE(JsonText::Document(QByteArrayView()).ok());
 }
