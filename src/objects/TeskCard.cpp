@@ -1,6 +1,5 @@
 #include "objects/TeskCard.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "core/TextBlock.h"
 #include "objects/TeskDB.h"
@@ -14,13 +13,14 @@ bool TeskCard::isSecretRarity(double rarity)
     return std::find(RARITY_SECRET_ARR.begin(), RARITY_SECRET_ARR.end(), rarity) != RARITY_SECRET_ARR.end();
 }
 
-TeskCard::TeskCard(const QVariantMap &data, QObject *parent)
-    : TeskCard(Row(data), parent)
+TeskCard::TeskCard(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
+    : TeskCard(Row(data), context, parent)
 {
 }
 
-TeskCard::TeskCard(const Row &data, QObject *parent)
+TeskCard::TeskCard(const Row &data, const CatalogueContext *context, QObject *parent)
     : EventDispatcher(parent)
+    , m_context(context)
 {
     setData(data);
 }
@@ -185,7 +185,7 @@ std::optional<QList<CardPrice>> TeskCard::prices()
         return m_prices;
     if (m_loadingPrices)
         return std::nullopt;
-    TeskDB *db = AppState::database;
+    TeskDB *db = context().database;
     if (db) {
         db->addEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, this, [this](const Event &e) { onPricesLoadFail(e); });
         db->fetchPricesForCard(id);
@@ -242,15 +242,15 @@ QString TeskCard::thumb_url_local()
 {
     // The thumbnail is downloaded with the width query, and cached under that address's name.
     const QString download = thumb_url.isEmpty() ? thumb_url : thumb_url + THUMB_QUERY;
-    return localPaths().thumb.resolve(thumb_url, download, AppState::CARD_CACHE_DIR());
+    return localPaths().thumb.resolve(thumb_url, download, context().cards);
 }
 
 QString TeskCard::image_url_local()
 {
-    return localPaths().image.resolve(image_url, image_url, AppState::CARD_CACHE_DIR());
+    return localPaths().image.resolve(image_url, image_url, context().cards);
 }
 
 QString TeskCard::image_large_url_local()
 {
-    return localPaths().imageLarge.resolve(image_large_url, image_large_url, AppState::CARD_CACHE_DIR());
+    return localPaths().imageLarge.resolve(image_large_url, image_large_url, context().cards);
 }
