@@ -96,6 +96,8 @@ public:
     void setMemoryProbe(std::function<double()> probe) { m_memoryProbe = std::move(probe); }
     // Where "saveFile" messages go: the background writer unless changed; false when not taken.
     void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
+    // What the "Mirabind.fetchSets" call's callback does with the call's outcome.
+    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
 private:
     struct ReadEntry
@@ -127,7 +129,6 @@ private:
 
     void askForSet(qint64 setID);
     void sendBatch();
-    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
     void startNextRead();
     void finishRead(const ReadEntry &entry);
