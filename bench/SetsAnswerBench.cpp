@@ -128,7 +128,7 @@ std::unique_ptr<TeskDB> freshStore()
 // What every answer meets after its callback: the global handler's look at a few members.
 void readGlobalMembers(const AMFLoaderEvent &event)
 {
-    const QVariantMap params = event.params.toMap();
+    const AnswerValue &params = event.params;
     benchmark::DoNotOptimize(params.value(QStringLiteral("sessionid")));
     benchmark::DoNotOptimize(params.contains(QStringLiteral("user")));
     benchmark::DoNotOptimize(params.contains(QStringLiteral("collection")));
@@ -172,7 +172,8 @@ void BM_AmfAnswerToRecords(benchmark::State &state)
 {
     runApply(state, g_packet.size(), [] {
         const auto read = AmfReader::readPacket(g_packet);
-        return std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_DATA_LOADED, read.value.messages.front().body.toVariant());
+        // As the client hands an answer on: the tree it arrived as.
+        return std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_DATA_LOADED, AnswerValue(read.value.messages.front().body));
     });
 }
 BENCHMARK(BM_AmfAnswerToRecords)->Unit(benchmark::kMillisecond);

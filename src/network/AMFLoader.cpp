@@ -259,7 +259,8 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
         if (!result && !message.targetUri.endsWith(QLatin1String("/onStatus"))) {
             failed(QString());
         } else {
-            const QVariant answer = message.body.toVariant();
+            // Handed on as the tree it arrived as: whoever needs Qt values makes them.
+            const AnswerValue answer(message.body);
             // One call travels per reply: an answer on it that names no call, or another one,
             // still belongs to this call and ends it as a fault.
             if (const AMFLoaderRequestPtr own = request.lock(); own && !answersCall(answer, *own))
@@ -274,13 +275,13 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
     }
 }
 
-bool AMFLoader::answersCall(const QVariant &answer, const AMFLoaderRequest &request)
+bool AMFLoader::answersCall(const AnswerValue &answer, const AMFLoaderRequest &request)
 {
-    const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = answer.value(QStringLiteral("requestID"));
     return answer.isValid() && Loose::truthy(id) && id.toString() == request.requestID();
 }
 
-void AMFLoader::onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request)
+void AMFLoader::onForeignAnswer(const AnswerValue &answer, bool result, const AMFLoaderRequestPtr &request)
 {
     const bool inFlight = requestsById.value(request->requestID()) == request;
     if (!inFlight) {
@@ -294,7 +295,7 @@ void AMFLoader::onForeignAnswer(const QVariant &answer, bool result, const AMFLo
     // Listeners hear "onFault" as for any answer without a known id, now tied to the call it
     // came back on, and the call's callback gets the same outcome.
     auto event = std::make_shared<AMFLoaderEvent>(
-        AMFLoaderEvent::ON_FAULT, result ? QVariant(QVariantMap{{QStringLiteral("params"), answer}}) : answer);
+        AMFLoaderEvent::ON_FAULT, result ? AnswerValue(QVariantMap{{QStringLiteral("params"), answer.toVariant()}}) : answer);
     event->setRequest(request);
     request->setTimeout(0);
     const QPointer<AMFLoader> self(this);
@@ -311,12 +312,12 @@ void AMFLoader::dispatchOutcome(const AMFLoaderEventPtr &event)
     dispatchEvent(event->type(), QVariant::fromValue(event));
 }
 
-void AMFLoader::onResult(const QVariant &answer)
+void AMFLoader::onResult(const AnswerValue &answer)
 {
-    const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = answer.value(QStringLiteral("requestID"));
     if (!answer.isValid() || !Loose::truthy(id)) {
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT,
-                                                      QVariantMap{{QStringLiteral("params"), answer}});
+                                                      QVariantMap{{QStringLiteral("params"), answer.toVariant()}});
         dispatchOutcome(event);
         return;
     }
@@ -337,9 +338,9 @@ void AMFLoader::onResult(const QVariant &answer)
         removeRequest(request);
 }
 
-void AMFLoader::onFault(const QVariant &fault)
+void AMFLoader::onFault(const AnswerValue &fault)
 {
-    const QVariant id = fault.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = fault.value(QStringLiteral("requestID"));
     const AMFLoaderRequestPtr request =
         Loose::truthy(id) ? requestsById.value(id.toString()) : AMFLoaderRequestPtr();
     if (!request) {

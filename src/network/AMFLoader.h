@@ -63,8 +63,8 @@ public:
 protected:
     struct Connection;
 
-    void onResult(const QVariant &answer);
-    void onFault(const QVariant &fault);
+    void onResult(const AnswerValue &answer);
+    void onFault(const AnswerValue &fault);
     void onRequestTimeout(const AMFLoaderRequestPtr &request);
 
     std::unique_ptr<Connection> gateway;
@@ -85,8 +85,8 @@ private:
     void closeConnection(bool abortReplies);
     void pruneRetired();
     void onReplyFinished(QNetworkReply *reply);
-    static bool answersCall(const QVariant &answer, const AMFLoaderRequest &request);
-    void onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request);
+    static bool answersCall(const AnswerValue &answer, const AMFLoaderRequest &request);
+    void onForeignAnswer(const AnswerValue &answer, bool result, const AMFLoaderRequestPtr &request);
     void failRequest(const std::weak_ptr<AMFLoaderRequest> &request, const QString &errorString);
     void removeRequest(const AMFLoaderRequestPtr &request);
     void onIdleTick();

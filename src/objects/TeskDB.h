@@ -108,7 +108,8 @@ private:
     struct WriteEntry
     {
         QString fileName;
-        QVariant data;
+        // Turned into Qt values only when written.
+        AnswerValue data;
     };
 
     void startLoad();
@@ -120,7 +121,7 @@ private:
     void putRecord(qint64 key, TeskSet *record);
 
     // A result as it arrived (an object, or its JSON text), or the text of a set file.
-    bool applySetResult(const QVariant &arrived, TeskSet **record);
+    bool applySetResult(const AnswerValue &arrived, TeskSet **record);
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
     TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
@@ -133,7 +134,7 @@ private:
     void startNextRead();
     void finishRead(const ReadEntry &entry);
 
-    void queueWrite(const QString &fileName, const QVariant &data);
+    void queueWrite(const QString &fileName, const AnswerValue &data);
     void onWriteTick();
 
     // True when the remote client exists; otherwise the step runs again on "onCreated".
