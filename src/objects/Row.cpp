@@ -167,7 +167,7 @@ void Row::trees(const QLatin1StringView *keys, qsizetype count, AmfValue *out) c
     qsizetype found = 0;
     for (const AmfValue::Member &member : m_tree.members()) {
         for (qsizetype i = 0; i < count; ++i) {
-            if (!taken[size_t(i)] && member.name == keys[i]) {
+            if (!taken[size_t(i)] && member.name.size() == keys[i].size() && member.name == keys[i]) {
                 out[i] = member.value;
                 taken[size_t(i)] = true;
                 ++found;
