@@ -34,7 +34,6 @@ protected:
     {
         events.clear();
         writes.clear();
-        state.setDatabase(nullptr);
         store.reset();
         loadSeries({rows::series(90, 1, 1700000000, {10, 11})});
         store->setWriteInterval(1);
