@@ -24,7 +24,6 @@
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "screens/RemoteCalls.h"
-#include "screens/ScreenStandIn.h"
 #include "core/AppConfig.h"
 #include "core/TextureCache.h"
 
