@@ -8,18 +8,16 @@
 #include <cmath>
 
 class AMFLoader;
-class BaseApplication;
-class EventDispatcher;
 class QRStore;
 class TeskDB;
 class TeskUser;
-class TeskWorker;
 class TextureCache;
 
 // The app-wide state the application object owns: the stores, the client, the caches, the
-// switches read from the native settings and the layout metrics. Records and stores read it
-// here; the application object also offers it under its own names (Mirabind::database) and is
-// the only writer, beside a test's AppStateGuard.
+// switches read from the native settings and the layout metrics, under the names the
+// application object offers it by (Mirabind::database). It is the only writer, beside a test's
+// AppStateGuard. Records and stores never read it: the application object hands them what they
+// use.
 struct AppState
 {
     static inline AppValue<TeskUser *> user;
@@ -39,12 +37,6 @@ struct AppState
     static inline AppValue<double> STAGE_HEIGHT_PROPORTIONAL{std::nan("")};
     static inline AppValue<double> MENUBAR_HEIGHT{std::nan("")};
     static inline AppValue<double> MENU_WIDTH{std::nan("")};
-
-    // The application object's data store and events ("clear_cache", "onCreated"), and the
-    // background writer; null while there is no application object.
-    static inline AppValue<BaseApplication *> application;
-    static inline AppValue<EventDispatcher *> events;
-    static inline AppValue<TeskWorker *> worker;
 
     static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
     static inline const QString ON_CREATED = QStringLiteral("onCreated");
