@@ -8,7 +8,6 @@
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
-#include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
 #include "ui/TeskAlert.h"
 
@@ -36,7 +35,6 @@ protected:
         ShellFixture::SetUp();
         finishFirstLoad();
     }
-    ScreenStandIn *standIn(const QString &id) const { return qobject_cast<ScreenStandIn *>(nav()->getScreen(id)); }
     ScreenCardDetail *cardDetail() const { return qobject_cast<ScreenCardDetail *>(nav()->getScreen("CARD_DETAIL")); }
 
     TeskSeries series{QVariantMap{{"id", 1}, {"name", "Scarlet Skies"}}};
