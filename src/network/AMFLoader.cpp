@@ -42,9 +42,7 @@ AMFLoader::AMFLoader(const QString &gatewayURL, int timeout, QObject *parent)
     , gatewayURL(gatewayURL)
     , callTimeout(timeout * 1000)
     , m_endpoint(endpointFor(gatewayURL))
-    , m_sslConfiguration(QSslConfiguration::defaultConfiguration())
 {
-    m_sslConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (m_endpoint.isEmpty())
         qWarning("AMFLoader: the gateway address is refused (it must be https, or http on loopback)");
     idleTimer.setInterval(30000);
@@ -93,7 +91,7 @@ QUrl AMFLoader::endpointFor(const QString &gatewayURL)
 void AMFLoader::setSslConfiguration(const QSslConfiguration &configuration)
 {
     m_sslConfiguration = configuration;
-    m_sslConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_sslConfiguration->setPeerVerifyMode(QSslSocket::VerifyPeer);
 }
 
 void AMFLoader::addHeader(const QString &headerName, const QVariant &value)
@@ -178,8 +176,13 @@ AMFLoaderRequestPtr AMFLoader::send(const QString &method, const QVariantList &a
     } else {
         QNetworkRequest httpRequest(m_endpoint);
         httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-amf"));
-        if (m_endpoint.scheme() == QLatin1String("https"))
-            httpRequest.setSslConfiguration(m_sslConfiguration);
+        if (m_endpoint.scheme() == QLatin1String("https")) {
+            if (!m_sslConfiguration) {
+                m_sslConfiguration = QSslConfiguration::defaultConfiguration();
+                m_sslConfiguration->setPeerVerifyMode(QSslSocket::VerifyPeer);
+            }
+            httpRequest.setSslConfiguration(*m_sslConfiguration);
+        }
         QNetworkReply *reply = gateway->manager->post(httpRequest, packet);
         gateway->replies.insert(reply, weakRequest);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -93,6 +94,8 @@ private:
     void dispatchOutcome(const AMFLoaderEventPtr &event);
 
     QUrl m_endpoint;
-    QSslConfiguration m_sslConfiguration;
+    // Taken from the system's defaults at the first https call: reading them loads the TLS
+    // library, which a start that calls nothing (or calls over loopback http) needn't wait for.
+    std::optional<QSslConfiguration> m_sslConfiguration;
     std::vector<std::unique_ptr<Connection>> m_retired;
 };
