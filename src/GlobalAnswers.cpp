@@ -33,15 +33,19 @@ void GlobalAnswers::onData(const Event &event)
             m_app.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString);
     }
 
-    const QVariantMap params = e->params.toMap();
+    // Member by member: a large answer (a set answer) is never turned into Qt values here.
+    const AnswerValue params = e->params;
     const QString sessionID = params.value(QStringLiteral("sessionid")).toString();
     if (params.contains(QStringLiteral("user"))) {
         TeskCollection *collection = database ? database->collection() : nullptr;
         const int cardsBefore = collection ? collection->numCardsInCollection() : 0;
         user->setUserData(params.value(QStringLiteral("user")).toMap(), sessionID);
+        // A password sign-up offers the upload too: a newcomer's guest ticks would otherwise seem
+        // lost, as the new account starts from its own empty collection.
+        const bool signUp = method == QLatin1String("register");
+        if ((Mirabind::isSignInMethod(method) || signUp) && user->loggedIn() && cardsBefore > 0)
+            showUploadPrompt();
         if (Mirabind::isSignInMethod(method) && user->loggedIn()) {
-            if (cardsBefore > 0)
-                showUploadPrompt();
             ScreenNavigator *nav = m_app.navigator();
             if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
                 && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)
@@ -94,7 +98,7 @@ void GlobalAnswers::onError(const Event &event)
                                      ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
                                      : e->errorString);
     }
-    if (Loose::truthy(e->params.toMap().value(QStringLiteral("logout"))))
+    if (Loose::truthy(e->params.value(QStringLiteral("logout"))))
         Mirabind::user->clearUserData();
 }
 

@@ -33,7 +33,6 @@
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
-#include "screens/ScreenStandIn.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 #include "ui/TeskAlert.h"

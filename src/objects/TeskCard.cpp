@@ -50,7 +50,9 @@ struct CardFields
     QString imageLarge;
 };
 
-CardFields readCard(const std::array<QVariant, KeyCount> &v)
+// The same loose readings for every kind of member (AMF values or QVariants).
+template <typename Value>
+CardFields readCard(const std::array<Value, KeyCount> &v)
 {
     const bool hasImage = Loose::truthy(v[HasImage]);
     return {Loose::toNumber(v[Id]),
@@ -95,7 +97,9 @@ CardFields readCard(const std::array<JsonText::View, KeyCount> &v)
 
 void TeskCard::setData(const Row &data)
 {
-    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys)) : readCard(data.variants(cardKeys));
+    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys))
+                   : data.isTree()  ? readCard(data.trees(cardKeys))
+                                    : readCard(data.variants(cardKeys));
     id = f.id;
     name = std::move(f.name);
     card_number_prefix = std::move(f.prefix);

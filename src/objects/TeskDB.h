@@ -125,6 +125,8 @@ public:
     // Where "saveFile" messages go: the writer of setWriter unless changed (none: nowhere); false
     // when not taken.
     void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
+    // What the "Mirabind.fetchSets" call's callback does with the call's outcome.
+    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
 private:
     friend class TeskCard;
@@ -137,7 +139,8 @@ private:
     struct WriteEntry
     {
         QString fileName;
-        QVariant data;
+        // Turned into Qt values only when written.
+        AnswerValue data;
     };
 
     void startLoad();
@@ -149,7 +152,7 @@ private:
     void putRecord(qint64 key, TeskSet *record);
 
     // A result as it arrived (an object, or its JSON text), or the text of a set file.
-    bool applySetResult(const QVariant &arrived, TeskSet **record);
+    bool applySetResult(const AnswerValue &arrived, TeskSet **record);
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetDocument(const JsonText::Document &document, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
@@ -159,12 +162,11 @@ private:
 
     void askForSet(qint64 setID);
     void sendBatch();
-    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
     void startNextRead();
     void finishRead(const ReadEntry &entry);
 
-    void queueWrite(const QString &fileName, const QVariant &data);
+    void queueWrite(const QString &fileName, const AnswerValue &data);
     void onWriteTick();
 
     // True when there is a remote client; otherwise the step runs again once one is given.
