@@ -1,16 +1,16 @@
 #include "screens/ScreenTable.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskDB.h"
-#include "screens/ScreenCardDetail.h"
+#include "screens/ScreenAbout.h"
 #include "screens/ScreenAccount.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenCollection.h"
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
-#include "screens/ScreenAbout.h"
 #include "screens/ScreenSeriesDetail.h"
-#include "screens/ScreenSettings.h"
 #include "screens/ScreenSetDetail.h"
+#include "screens/ScreenSettings.h"
 #include "screens/ScreenSplash.h"
 #include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
@@ -37,7 +37,7 @@ const QList<ScreenRow> &screenTable()
         {TeskScreen::SCREEN_CARD_DETAIL,
          [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
          kCloseEvent, T::CoverUp, T::RevealDown},
-        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(Mirabind::qrStore, parent); },
+        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(AppState::qrStore, parent); },
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
@@ -49,23 +49,26 @@ const QList<ScreenRow> &screenTable()
     return rows;
 }
 
-void installScreens(ScreenNavigator *navigator, QObject *context, const std::function<void()> &toggleMenu)
+void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *listenerContext,
+                    const std::function<void()> &toggleMenu)
 {
     for (const ScreenRow &row : screenTable()) {
         OrvendiScreen *screen = row.make(navigator);
         if (!screen)
             continue;
-        navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
         auto *teskScreen = qobject_cast<TeskScreen *>(screen);
+        if (teskScreen)
+            teskScreen->setContext(context);
+        navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
         if (!teskScreen || row.leaveEvent.isEmpty())
             continue;
         if (row.leaveEvent == TeskScreen::PEEK_MENU) {
-            teskScreen->events()->addEventListener(row.leaveEvent, context, [toggleMenu](const Event &) { toggleMenu(); });
+            teskScreen->events()->addEventListener(row.leaveEvent, listenerContext, [toggleMenu](const Event &) { toggleMenu(); });
             continue;
         }
         // A screen that leaves by its own event pops only while it is the one shown.
         const QPointer<ScreenNavigator> nav(navigator);
-        teskScreen->events()->addEventListener(row.leaveEvent, context, [nav, id = row.id](const Event &) {
+        teskScreen->events()->addEventListener(row.leaveEvent, listenerContext, [nav, id = row.id](const Event &) {
             if (nav && nav->activeScreenID() == id)
                 nav->popScreen();
         });

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AppContext;
 class OrvendiScreen;
 
 // One row per screen the application shows: its id, how it is made, its own transitions (Default
@@ -24,7 +25,8 @@ struct ScreenRow
 
 const QList<ScreenRow> &screenTable();
 
-// Makes every screen of the table on the navigator and wires its leave event: a "peek_menu"
-// runs toggleMenu; any other pops the screen while it is the one shown. The listeners are tied
-// to context.
-void installScreens(ScreenNavigator *navigator, QObject *context, const std::function<void()> &toggleMenu);
+// Makes every screen of the table on the navigator, hands it the application's context and wires
+// its leave event: a "peek_menu" runs toggleMenu; any other pops the screen while it is the one
+// shown. The listeners are tied to listenerContext.
+void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *listenerContext,
+                    const std::function<void()> &toggleMenu);

@@ -1,11 +1,17 @@
 #include "ui/TeskStage.h"
 
-#include "Mirabind.h"
 #include "ui/TeskIcons.h"
+
+std::function<Mirabind *()> &TeskStage::rootSource()
+{
+    static std::function<Mirabind *()> source;
+    return source;
+}
 
 Mirabind *TeskStage::root() const
 {
-    return Mirabind::instance.data();
+    const auto &source = rootSource();
+    return source ? source() : nullptr;
 }
 
 TeskStage *TeskStage::create(QQmlEngine *qmlEngine, QJSEngine *)

@@ -1,6 +1,7 @@
 #include "ui/ViewFactory.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
+#include "core/BaseApplication.h"
 #include "core/ViewUrl.h"
 
 #include <QQmlComponent>
@@ -10,7 +11,8 @@
 
 QQmlEngine *applicationEngine()
 {
-    return Mirabind::instance ? qmlEngine(Mirabind::instance.data()) : nullptr;
+    BaseApplication *app = AppState::application;
+    return app ? qmlEngine(app) : nullptr;
 }
 
 QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngine *engine)
