@@ -31,7 +31,6 @@
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 #include "ui/TeskAlert.h"
-#include "ui/TeskStage.h"
 #include "ui/Overlays.h"
 #include "ui/ViewFactory.h"
 #include "screens/ScreenTable.h"
@@ -134,7 +133,6 @@ Mirabind::Mirabind(QQuickItem *parent)
     AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
-    TeskStage::setRootSource([] { return instance.data(); });
     deviceInfo = QVariantMap();
 
     m_logoCache = std::make_unique<TextureCache>(10);
