@@ -205,7 +205,7 @@ private:
     void setAppHeader();
     void fitOverlays();
 
-    AppContext *m_context;
+    AppContext *m_context; // a child of this object
     ShellNavigation m_navigation;
     MenuControl m_menu;
     BackKey m_backKey;
