@@ -188,7 +188,9 @@ struct Stage
         navigator->setRootScreenID(TeskScreen::SCREEN_CARD_DETAIL);
 
         pictures = std::make_unique<PictureServer>(cardPng());
-        set = std::make_unique<TeskSet>(QVariantMap{{"setid", 7}, {"name", "Night Market"}, {"card_count", 300}});
+        // The records read what the application's own store gives the ones it builds.
+        const CatalogueContext *catalogue = Mirabind::database->context();
+        set = std::make_unique<TeskSet>(QVariantMap{{"setid", 7}, {"name", "Night Market"}, {"card_count", 300}}, catalogue);
         QList<TeskCard *> list;
         for (int i = 0; i < 300; ++i) {
             const QString address = QStringLiteral("http://127.0.0.1:%1/cards/%2.png").arg(pictures->port()).arg(i);
@@ -197,7 +199,8 @@ struct Stage
                                                                    {"card_number", QString::number(i + 1)},
                                                                    {"rarity", 1},
                                                                    {"has_image", 1},
-                                                                   {"image", address}}));
+                                                                   {"image", address}},
+                                                                   catalogue));
             cards.back()->setSet(set.get());
             const double id = cards.back()->id;
             cards.back()->addEventListener(TeskDB::EVENT_PRICES_LOADING, screen, [this, id](const Event &) {

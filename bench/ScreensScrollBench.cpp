@@ -10,6 +10,7 @@
 #include "core/ScreenNavigator.h"
 #include "core/ViewUrl.h"
 #include "objects/TeskCard.h"
+#include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "platform/FakeDeviceInfo.h"
@@ -184,13 +185,15 @@ struct Stage
                                                        {"description", "Three hundred cards of a demo set, for measuring."},
                                                        {"card_count", 300},
                                                        {"secret_count", 20},
-                                                       {"accent_color", "#5C80BC"}});
+                                                       {"accent_color", "#5C80BC"}},
+                                                       catalogue());
         QList<TeskCard *> setCards;
         for (int i = 0; i < 300; ++i) {
             bigSetCards.push_back(std::make_unique<TeskCard>(QVariantMap{{"id", 60000 + i},
                                                                          {"name", QStringLiteral("Demo Wanderer %1").arg(i)},
                                                                          {"rarity", 1 + i % 13},
-                                                                         {"card_number", QString::number(i + 1)}}));
+                                                                         {"card_number", QString::number(i + 1)}},
+                                                                         catalogue()));
             bigSetCards.back()->setSet(bigSet.get());
             setCards << bigSetCards.back().get();
         }
@@ -199,18 +202,22 @@ struct Stage
         static const char *accents[] = {"#E4572E", "#17BEBB", "#FFC914", "#2E282A", "#76B041", "#5C80BC"};
         for (int i = 0; i < 60; ++i)
             series.push_back(std::make_unique<TeskSeries>(QVariantMap{
-                {"setid", 1000 + i}, {"name", QStringLiteral("Demo Series %1").arg(i)}, {"accent_color", accents[i % 6]}}));
-        set = std::make_unique<TeskSet>(QVariantMap{{"setid", 7}, {"name", "Night Market"}});
+                {"setid", 1000 + i}, {"name", QStringLiteral("Demo Series %1").arg(i)}, {"accent_color", accents[i % 6]}},
+                catalogue()));
+        set = std::make_unique<TeskSet>(QVariantMap{{"setid", 7}, {"name", "Night Market"}}, catalogue());
         for (int i = 0; i < 300; ++i) {
             cards.push_back(std::make_unique<TeskCard>(QVariantMap{{"id", 50000 + i},
                                                                    {"name", QStringLiteral("Demo Lamplighter %1").arg(i)},
                                                                    {"card_number_prefix", "SV"},
-                                                                   {"card_number", QString::number(i + 1)}}));
+                                                                   {"card_number", QString::number(i + 1)}},
+                                                                   catalogue()));
             cards.back()->setSet(set.get());
             cards.back()->setInCollection(i % 3 == 0);
         }
         return true;
     }
+    // The records read what the application's own store gives the ones it builds.
+    static const CatalogueContext *catalogue() { return Mirabind::database->context(); }
     void showSeries()
     {
         screen->toggleContentListRenderer(false);
@@ -235,7 +242,8 @@ struct Stage
             seriesWithLogos.push_back(std::make_unique<TeskSeries>(QVariantMap{{"setid", 2000 + i},
                                                                                {"name", QStringLiteral("Demo Series %1").arg(i)},
                                                                                {"accent_color", "#5C80BC"},
-                                                                               {"image_logo", address}}));
+                                                                               {"image_logo", address}},
+                                                                               catalogue()));
             list << seriesWithLogos.back().get();
         }
         screen->listModel()->setRecords(list);

@@ -126,13 +126,12 @@ Mirabind::Mirabind(QQuickItem *parent)
     , m_overlays(new Overlays(this, m_context))
     , m_answers(std::make_unique<GlobalAnswers>(*this))
 {
-    AppState::application = this;
-    AppState::events = &m_events;
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
     AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
+    setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
     deviceInfo = QVariantMap();
 
     m_logoCache = std::make_unique<TextureCache>(10);
@@ -143,9 +142,13 @@ Mirabind::Mirabind(QQuickItem *parent)
     cardCache = m_cardCache.get();
     qCDebug(lcStartup, "texture caches");
 
-    user = new TeskUser(this);
+    user = new TeskUser(this, this);
     qCDebug(lcStartup, "user");
-    database = new TeskDB(this);
+    database = new TeskDB(user, this, this);
+    database->setEvents(&m_events);
+    database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
+    database->setWriter(teskWorker);
+    database->collection()->setDeviceTimeDelta([] { return double(deviceTimeDelta); });
     TeskCollection::Ui collectionUi;
     collectionUi.showSignIn = [this] { showLoginDialog(); };
     collectionUi.syncEnded = [this] {
@@ -216,6 +219,8 @@ Mirabind::Mirabind(QQuickItem *parent)
     amfLoader->addHeader(QStringLiteral("app"), appHeader(user->loggedIn(), user->sessionID()));
     user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
     qCDebug(lcStartup, "app header");
+    // With its header in place: what the store asked for before now goes out.
+    database->setClient(amfLoader);
 
     m_events.dispatchEvent(ON_CREATED);
     qCDebug(lcStartup, "onCreated");
@@ -235,8 +240,6 @@ Mirabind::~Mirabind()
         logoCache = nullptr;
         thumbCache = nullptr;
         cardCache = nullptr;
-        AppState::application = nullptr;
-        AppState::events = nullptr;
         AppState::worker = nullptr;
     }
 }
@@ -321,6 +324,7 @@ void Mirabind::initializeApplication()
     COLLECTION_INCLUDE_VARIANTS = defaults.getBoolean(kIncludeVariants);
     COLLECTION_INCLUDE_SECRETS = defaults.getBoolean(kIncludeSecrets);
     CACHE_ENABLED = defaults.getBoolean(kEnableCache);
+    applySwitches();
     qCDebug(lcStartup, "defaults read");
 }
 
@@ -334,10 +338,19 @@ void Mirabind::onNativeSettingsChange()
     if (switchedOff)
         m_events.dispatchEvent(CLEAR_CACHE);
     CACHE_ENABLED = cacheEnabled;
+    applySwitches();
     // With the disk cache on, the memory caches keep almost nothing unused.
     logoCache->setMaxUnretainedTextures(CACHE_ENABLED ? 1 : 10);
     thumbCache->setMaxUnretainedTextures(CACHE_ENABLED ? 1 : 20);
     cardCache->setMaxUnretainedTextures(CACHE_ENABLED ? 1 : 10);
+}
+
+void Mirabind::applySwitches()
+{
+    if (TeskDB *db = database) {
+        db->setCountingSwitches(COLLECTION_INCLUDE_VARIANTS, COLLECTION_INCLUDE_SECRETS);
+        db->setCacheEnabled(CACHE_ENABLED);
+    }
 }
 
 void Mirabind::initializeTheme()

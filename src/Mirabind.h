@@ -202,6 +202,8 @@ protected:
 
 private:
     static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
+    // The switches as read from the native defaults, handed to the catalogue store.
+    void applySwitches();
     void setAppHeader();
     void fitOverlays();
 

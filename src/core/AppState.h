@@ -8,8 +8,6 @@
 #include <cmath>
 
 class AMFLoader;
-class BaseApplication;
-class EventDispatcher;
 class QRStore;
 class TeskDB;
 class TeskUser;
@@ -17,9 +15,10 @@ class TeskWorker;
 class TextureCache;
 
 // The app-wide state the application object owns: the stores, the client, the caches, the
-// switches read from the native settings and the layout metrics. Records and stores read it
-// here; the application object also offers it under its own names (Mirabind::database) and is
-// the only writer, beside a test's AppStateGuard.
+// switches read from the native settings and the layout metrics, under the names the
+// application object offers it by (Mirabind::database). It is the only writer, beside a test's
+// AppStateGuard. Records and stores never read it: the application object hands them what they
+// use.
 struct AppState
 {
     static inline AppValue<TeskUser *> user;
@@ -29,6 +28,8 @@ struct AppState
     static inline AppValue<TextureCache *> logoCache;
     static inline AppValue<TextureCache *> thumbCache;
     static inline AppValue<TextureCache *> cardCache;
+    // The background writer the picture loader saves downloaded pictures through.
+    static inline AppValue<TeskWorker *> worker;
     static inline AppValue<bool> CACHE_ENABLED;
     static inline AppValue<bool> COLLECTION_INCLUDE_VARIANTS;
     static inline AppValue<bool> COLLECTION_INCLUDE_SECRETS;
@@ -39,12 +40,6 @@ struct AppState
     static inline AppValue<double> STAGE_HEIGHT_PROPORTIONAL{std::nan("")};
     static inline AppValue<double> MENUBAR_HEIGHT{std::nan("")};
     static inline AppValue<double> MENU_WIDTH{std::nan("")};
-
-    // The application object's data store and events ("clear_cache", "onCreated"), and the
-    // background writer; null while there is no application object.
-    static inline AppValue<BaseApplication *> application;
-    static inline AppValue<EventDispatcher *> events;
-    static inline AppValue<TeskWorker *> worker;
 
     static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
     static inline const QString ON_CREATED = QStringLiteral("onCreated");

@@ -1,16 +1,10 @@
 #include "objects/ImageCachePath.h"
 
-#include "core/AppState.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-// Bumped by forgetAll(); a path remembered under an older value counts as forgotten. One
-// counter instead of a listener per record keeps a large catalogue cheap.
-quint32 g_generation = 1;
-
 QString hashOf(const QString &address, int hexDigits)
 {
     return QString::fromLatin1(
@@ -38,27 +32,22 @@ QString ImageCachePath::fileName(const QString &address)
     return name;
 }
 
-QString ImageCachePath::resolve(const QString &remoteAddress, const QString &downloadAddress, const QString &cacheDir)
+QString ImageCachePath::resolve(const QString &remoteAddress, const QString &downloadAddress, const ImageCacheFolder &cache)
 {
-    if (!AppState::CACHE_ENABLED)
+    if (!cache.enabled)
         return remoteAddress.isNull() ? QStringLiteral("") : remoteAddress;
-    if (m_generation != g_generation) {
+    if (m_round != cache.round) {
         m_path.clear();
-        m_generation = g_generation;
+        m_round = cache.round;
     }
     if (!m_path.isEmpty())
         return m_path;
     if (remoteAddress.isEmpty())
         return QStringLiteral("");
-    const QString path = QDir(cacheDir).filePath(fileName(downloadAddress));
+    const QString path = QDir(cache.folder).filePath(fileName(downloadAddress));
     if (QFileInfo(path).isFile()) {
         m_path = QDir::toNativeSeparators(path);
         return m_path;
     }
     return downloadAddress;
-}
-
-void ImageCachePath::forgetAll()
-{
-    ++g_generation;
 }

@@ -2,6 +2,16 @@
 
 #include <QString>
 
+// A disk image cache as the records read it: its folder, whether pictures are cached at all,
+// and the round of forgetting. A path remembered in an earlier round counts as forgotten, so
+// "clear_cache" raises one counter instead of reaching every record of a large catalogue.
+struct ImageCacheFolder
+{
+    QString folder;
+    bool enabled = false;
+    quint32 round = 1;
+};
+
 // One remembered path of a picture in a disk image cache ("cache/cards", "cache/logos"), and
 // the rule that names cache files. The image views save downloads under fileName(source); the
 // records look for the same name of the address they would download.
@@ -15,15 +25,12 @@ public:
     static QString fileName(const QString &address);
 
     // What a picture view should load: with caching off the remote address ("" for none), else
-    // a cached regular file named after downloadAddress in cacheDir when there is one (it is
-    // remembered until forgotten), else downloadAddress.
-    QString resolve(const QString &remoteAddress, const QString &downloadAddress, const QString &cacheDir);
+    // a cached regular file named after downloadAddress in the cache's folder when there is one
+    // (it is remembered until forgotten or the cache's round moves on), else downloadAddress.
+    QString resolve(const QString &remoteAddress, const QString &downloadAddress, const ImageCacheFolder &cache);
     void forget() { m_path.clear(); }
-
-    // Every remembered path of every record is dropped at once ("clear_cache").
-    static void forgetAll();
 
 private:
     QString m_path;
-    quint32 m_generation = 0;
+    quint32 m_round = 0;
 };

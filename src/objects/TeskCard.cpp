@@ -1,6 +1,5 @@
 #include "objects/TeskCard.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
@@ -13,13 +12,14 @@ bool TeskCard::isSecretRarity(double rarity)
     return std::find(RARITY_SECRET_ARR.begin(), RARITY_SECRET_ARR.end(), rarity) != RARITY_SECRET_ARR.end();
 }
 
-TeskCard::TeskCard(const QVariantMap &data, QObject *parent)
-    : TeskCard(Row(data), parent)
+TeskCard::TeskCard(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
+    : TeskCard(Row(data), context, parent)
 {
 }
 
-TeskCard::TeskCard(const Row &data, QObject *parent)
+TeskCard::TeskCard(const Row &data, const CatalogueContext *context, QObject *parent)
     : EventDispatcher(parent)
+    , m_context(context)
 {
     setData(data);
 }
@@ -154,7 +154,7 @@ std::optional<QList<CardPrice>> TeskCard::prices()
         return m_prices;
     if (m_loadingPrices)
         return std::nullopt;
-    TeskDB *db = AppState::database;
+    TeskDB *db = context().database;
     if (db) {
         db->addEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, this, [this](const Event &e) { onPricesLoadFail(e); });
         db->fetchPricesForCard(id);
@@ -198,15 +198,15 @@ QString TeskCard::thumb_url_local()
 {
     // The thumbnail is downloaded with the width query, and cached under that address's name.
     const QString download = thumb_url.isEmpty() ? thumb_url : thumb_url + THUMB_QUERY;
-    return m_thumbLocal.resolve(thumb_url, download, AppState::CARD_CACHE_DIR());
+    return m_thumbLocal.resolve(thumb_url, download, context().cards);
 }
 
 QString TeskCard::image_url_local()
 {
-    return m_imageLocal.resolve(image_url, image_url, AppState::CARD_CACHE_DIR());
+    return m_imageLocal.resolve(image_url, image_url, context().cards);
 }
 
 QString TeskCard::image_large_url_local()
 {
-    return m_imageLargeLocal.resolve(image_large_url, image_large_url, AppState::CARD_CACHE_DIR());
+    return m_imageLargeLocal.resolve(image_large_url, image_large_url, context().cards);
 }

@@ -2,6 +2,7 @@
 
 #include "core/EventDispatcher.h"
 #include "objects/CardPrice.h"
+#include "objects/CatalogueContext.h"
 #include "objects/ImageCachePath.h"
 #include "objects/Row.h"
 
@@ -17,7 +18,8 @@ class TeskSet;
 
 // One card of the catalogue, built from a card row of a set result. It knows its set and its
 // variants, keeps the user's owned flag, fetches its prices the first time they are read, and
-// says where to load its pictures from.
+// says where to load its pictures from. The store that builds it hands it its context (the store
+// itself and the card picture cache).
 class TeskCard : public EventDispatcher
 {
     Q_OBJECT
@@ -30,8 +32,8 @@ public:
     // What a thumbnail address is asked for with when no cached file serves.
     static inline const QString THUMB_QUERY = QStringLiteral("?width=150");
 
-    explicit TeskCard(const QVariantMap &data, QObject *parent = nullptr);
-    explicit TeskCard(const Row &data, QObject *parent = nullptr);
+    explicit TeskCard(const QVariantMap &data, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
+    explicit TeskCard(const Row &data, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
 
     // Takes the fields of a newer row of the same card; the owned flag, set, prices and
     // variants stay (the store keeps one object per card id for the whole run).
@@ -71,9 +73,13 @@ public:
     QString image_url_local();
     QString image_large_url_local();
 
+    const CatalogueContext *catalogueContext() const { return m_context; }
+
 private:
+    const CatalogueContext &context() const { return m_context ? *m_context : CatalogueContext::none(); }
     void onPricesLoadFail(const Event &event);
 
+    const CatalogueContext *m_context;
     QPointer<TeskSet> m_set;
     std::optional<QList<CardPrice>> m_prices;
     QList<TeskCardVariant *> m_variants;

@@ -6,7 +6,7 @@ TeskCardVariant::TeskCardVariant(TeskCard *parentCard, const QVariantMap &data, 
 }
 
 TeskCardVariant::TeskCardVariant(TeskCard *parentCard, const Row &data, QObject *parent)
-    : TeskCard(data, parent)
+    : TeskCard(data, parentCard ? parentCard->catalogueContext() : nullptr, parent)
     , m_parentCard(parentCard)
 {
 }

@@ -3,7 +3,7 @@
 #include "objects/TeskCard.h"
 
 // Another printing of a card: it belongs to its parent card for its whole life and takes the
-// parent's set and rarity name. The collection treats its id as an ordinary card id.
+// parent's set, rarity name and context. The collection treats its id as an ordinary card id.
 class TeskCardVariant : public TeskCard
 {
     Q_OBJECT

@@ -1,6 +1,5 @@
 #include "objects/TeskCollection.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "core/AppConfig.h"
 #include "network/AMFLoader.h"
@@ -70,28 +69,18 @@ bool failed(const AMFLoaderEventPtr &event)
     return !event || event->hasErrored || event->hasExpired || !event->success;
 }
 
-QVariant appData(const QString &key)
-{
-    BaseApplication *app = AppState::application;
-    return app ? app->getApplicationData(key) : QVariant();
-}
-
-void setAppData(const QString &key, const QVariant &value)
-{
-    if (BaseApplication *app = AppState::application)
-        app->setApplicationData(key, value);
-}
-
 } // namespace
 
-TeskCollection::TeskCollection(TeskDB *catalogue, QObject *parent)
+TeskCollection::TeskCollection(TeskDB *catalogue, TeskUser *user, BaseApplication *application, QObject *parent)
     : EventDispatcher(parent)
     , m_db(catalogue)
+    , m_user(user)
+    , m_appData(application)
 {
     const double stored = Loose::toNumber(appData(kLastSynced));
     m_lastSynced = std::isnan(stored) ? 0 : std::max(0.0, stored);
-    if (AppState::user) {
-        const double id = AppState::user->userid;
+    if (m_user) {
+        const double id = m_user->userid;
         m_userID = std::isnan(id) || id < 0 ? 0 : id;
     }
     m_cautioned = Loose::truthy(appData(kCautioned));
@@ -105,12 +94,28 @@ TeskCollection::TeskCollection(TeskDB *catalogue, QObject *parent)
     m_writeTimer.setTimerType(Qt::PreciseTimer);
     m_writeTimer.setInterval(WRITE_DELAY_MS);
     connect(&m_writeTimer, &QTimer::timeout, this, &TeskCollection::onWriteTimer);
-    if (AppState::user) {
+    if (m_user) {
         // Below the usual priority: the call header names the new session before a load that
         // sends at once goes out.
-        AppState::user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this,
-                                         [this](const Event &) { onUserDataUpdated(); }, -1);
+        m_user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { onUserDataUpdated(); },
+                                 -1);
     }
+}
+
+void TeskCollection::setClient(AMFLoader *client)
+{
+    m_client = client;
+}
+
+QVariant TeskCollection::appData(const QString &key) const
+{
+    return m_appData ? m_appData->getApplicationData(key) : QVariant();
+}
+
+void TeskCollection::setAppData(const QString &key, const QVariant &value)
+{
+    if (m_appData)
+        m_appData->setApplicationData(key, value);
 }
 
 TeskCollection::~TeskCollection()
@@ -121,14 +126,14 @@ TeskCollection::~TeskCollection()
 
 bool TeskCollection::signedIn() const
 {
-    return AppState::user && AppState::user->loggedIn();
+    return m_user && m_user->loggedIn();
 }
 
 QString TeskCollection::fileNameForRecord() const
 {
     if (!signedIn())
         return kSignedOutFile;
-    return QStringLiteral("json/collection.%1.json").arg(Numbers::toText(AppState::user->userid));
+    return QStringLiteral("json/collection.%1.json").arg(Numbers::toText(m_user->userid));
 }
 
 bool TeskCollection::hasCard(double cardID) const
@@ -152,9 +157,9 @@ void TeskCollection::announce()
 
 void TeskCollection::onUserDataUpdated()
 {
-    if (!AppState::user)
+    if (!m_user)
         return;
-    const TeskUser &user = *AppState::user;
+    const TeskUser &user = *m_user;
     if (user.loggedIn() && m_userID == user.userid)
         return;
     if (!user.loggedIn() && m_userID == 0)
@@ -333,15 +338,15 @@ void TeskCollection::onWriteTimer()
 
 void TeskCollection::sendUpdate()
 {
-    if (!AppState::amfLoader)
+    if (!m_client)
         return;
     // As the server expects it: plus, not minus, the device's difference.
-    const double syncTime = Numbers::round(m_lastSynced + AppState::deviceTimeDelta);
+    const double syncTime = Numbers::round(m_lastSynced + (m_deviceTimeDelta ? m_deviceTimeDelta() : 0));
     const quint64 generation = m_generation;
     // What the answer covers ends when the call leaves: a change made elsewhere while it travels
     // is asked for again next time.
     const double sentAt = now();
-    AppState::amfLoader->makeRequest(
+    m_client->makeRequest(
         QStringLiteral("TeskUser.updateCollection"), {toVariant(m_added), toVariant(m_removed), syncTime},
         [self = QPointer<TeskCollection>(this), generation, sentAt](const AMFLoaderEventPtr &event) {
             if (self)
@@ -440,10 +445,10 @@ void TeskCollection::syncCollection(bool forceFromLocal)
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, path, generation] {
         const StoreFile::ReadResult read = StoreFile::readJson(path, false);
-        if (read.state != StoreFile::State::Read || !AppState::amfLoader)
+        if (read.state != StoreFile::State::Read || !m_client)
             return;
         dispatchEvent(COLLECTION_SYNCING);
-        AMFLoader *loader = AppState::amfLoader;
+        AMFLoader *loader = m_client;
         const int previous = loader->timeout();
         loader->setTimeout(m_syncTimeout);
         const double sentAt = now();

@@ -13,14 +13,19 @@
 
 #include <functional>
 
+class AMFLoader;
+class BaseApplication;
 class TeskDB;
+class TeskUser;
 
 // Which cards the user owns: the owned card ids (variant ids are ordinary card ids here), the
 // ids of the sets that hold owned cards, and the ids added and removed since the server last
 // confirmed them. Kept per user in "json/collection[.<user id>].json", written 650 ms after the
 // last change; while signed in every burst of changes goes to the server then too. The
 // catalogue store creates it, turns every owned-flag change of a card into addCard or
-// removeCard, and reads hasCard for every card it builds.
+// removeCard, and reads hasCard for every card it builds. It follows the user it is given, keeps
+// its sync time and caution in that application object's data and talks to the server through
+// the client it is given (none: nothing is sent).
 class TeskCollection : public EventDispatcher
 {
     Q_OBJECT
@@ -31,9 +36,8 @@ public:
     static constexpr int WRITE_DELAY_MS = 650;
     static constexpr int SYNC_TIMEOUT_MS = 300000;
 
-    // What the collection shows outside itself. Unset, alerts go to the application object's
-    // showAlertWithTitle and the upload's end switches its loading overlay off; the sign-in
-    // dialog of the caution opens only through showSignIn.
+    // What the collection shows outside itself, wired by the application object; unset, nothing
+    // is shown. The sign-in dialog of the caution opens only through showSignIn.
     struct Ui
     {
         // An alert with a title, a text and button labels (none: the single default button);
@@ -48,11 +52,16 @@ public:
     };
 
     // The catalogue store it belongs to, whose series load it waits for.
-    explicit TeskCollection(TeskDB *catalogue = nullptr, QObject *parent = nullptr);
+    explicit TeskCollection(TeskDB *catalogue = nullptr, TeskUser *user = nullptr, BaseApplication *application = nullptr,
+                            QObject *parent = nullptr);
     // Writes a change still waiting for its write, under the name of the collection it belongs to.
     ~TeskCollection() override;
 
     void setUi(Ui ui) { m_ui = std::move(ui); }
+    void setClient(AMFLoader *client);
+    // Where the device clock minus the server clock (seconds) is read when an update is sent; its
+    // sync time is shifted by it. None: no shift.
+    void setDeviceTimeDelta(std::function<double()> delta) { m_deviceTimeDelta = std::move(delta); }
 
     bool hasCard(double cardID) const;
     void addCard(double cardID);
@@ -102,8 +111,14 @@ private:
     void storeLastSynced(double sentAt);
     bool signedIn() const;
     QString fileNameForRecord() const;
+    QVariant appData(const QString &key) const;
+    void setAppData(const QString &key, const QVariant &value);
 
     QPointer<TeskDB> m_db;
+    QPointer<TeskUser> m_user;
+    QPointer<BaseApplication> m_appData;
+    QPointer<AMFLoader> m_client;
+    std::function<double()> m_deviceTimeDelta;
     double m_userID = 0;
     bool m_cautioned = false;
     QList<qint64> m_cards;

@@ -1,10 +1,8 @@
 #include "objects/TeskDB.h"
 
-#include "core/AppState.h"
 #include "core/AppConfig.h"
 #include "core/JsonText.h"
 #include "network/AMFLoader.h"
-#include "objects/ImageCachePath.h"
 #include "core/Loose.h"
 #include "objects/Row.h"
 #include "objects/TeskCard.h"
@@ -51,9 +49,11 @@ bool isList(const QVariant &value)
 }
 } // namespace
 
-TeskDB::TeskDB(QObject *parent)
+TeskDB::TeskDB(TeskUser *user, BaseApplication *application, QObject *parent)
     : EventDispatcher(parent)
 {
+    m_context.database = this;
+    setCacheFolders(storagePath(QStringLiteral("cache/logos")), storagePath(QStringLiteral("cache/cards")));
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setInterval(0);
     connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
@@ -63,22 +63,55 @@ TeskDB::TeskDB(QObject *parent)
     m_seriesRetryTimer.setSingleShot(true);
     m_seriesRetryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_seriesRetryTimer, &QTimer::timeout, this, &TeskDB::refreshDatabase);
-    m_fileWriter = [](const QVariantMap &message) {
-        TeskWorker *worker = AppState::worker;
-        return worker && worker->send(message);
-    };
-
     // The first listener of this event: the retry is planned before anyone else hears of the failure.
     addEventListener(EVENT_SERIES_LOAD_FAILED, this, [this](const Event &) { onSeriesLoadFail(); });
 
-    m_collection = std::make_unique<TeskCollection>(this);
+    m_collection = std::make_unique<TeskCollection>(this, user, application);
     m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
                                    [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
-    if (EventDispatcher *app = AppState::events)
-        app->addEventListener(AppState::CLEAR_CACHE, this, [](const Event &) { ImageCachePath::forgetAll(); });
 }
 
 TeskDB::~TeskDB() = default;
+
+void TeskDB::setClient(AMFLoader *client)
+{
+    m_client = client;
+    m_collection->setClient(client);
+    if (!m_client)
+        return;
+    const auto steps = std::move(m_waitingForClient);
+    m_waitingForClient.clear();
+    for (const auto &step : steps)
+        step();
+}
+
+void TeskDB::setEvents(EventDispatcher *events)
+{
+    if (m_events)
+        m_events->removeEventListener(CLEAR_CACHE, this);
+    m_events = events;
+    if (m_events)
+        m_events->addEventListener(CLEAR_CACHE, this, [this](const Event &) { m_context.forgetCachedPaths(); });
+}
+
+void TeskDB::setWriter(TeskWorker *worker)
+{
+    m_fileWriter = [worker = QPointer<TeskWorker>(worker)](const QVariantMap &message) {
+        return worker && worker->send(message);
+    };
+}
+
+void TeskDB::setCacheFolders(const QString &logos, const QString &cards)
+{
+    m_context.logos.folder = logos;
+    m_context.cards.folder = cards;
+}
+
+void TeskDB::setCountingSwitches(bool includeVariants, bool includeSecrets)
+{
+    m_context.includeVariants = includeVariants;
+    m_context.includeSecrets = includeSecrets;
+}
 
 void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
 {
@@ -88,21 +121,9 @@ void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
 
 bool TeskDB::clientReady(std::function<void()> retry)
 {
-    if (AppState::amfLoader)
+    if (m_client)
         return true;
     m_waitingForClient.push_back(std::move(retry));
-    if (AppState::events && !m_listeningForClient) {
-        m_listeningForClient = true;
-        EventDispatcher *app = AppState::events;
-        app->addEventListener(AppState::ON_CREATED, this, [this, app](const Event &) {
-            app->removeEventListener(AppState::ON_CREATED, this);
-            m_listeningForClient = false;
-            const auto steps = std::move(m_waitingForClient);
-            m_waitingForClient.clear();
-            for (const auto &step : steps)
-                step();
-        });
-    }
     return false;
 }
 
@@ -175,7 +196,7 @@ void TeskDB::sendSeriesFetch()
     if (!clientReady([this] { sendSeriesFetch(); }))
         return;
     const QPointer<TeskDB> self(this);
-    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [self](const AMFLoaderEventPtr &event) {
+    m_client->makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [self](const AMFLoaderEventPtr &event) {
         if (self)
             self->onSeriesAnswer(event);
     });
@@ -218,7 +239,7 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
 
     qsizetype expectedCards = 0;
     for (const QVariant &row : std::as_const(rows)) {
-        auto owned = std::make_unique<TeskSeries>(row.toMap());
+        auto owned = std::make_unique<TeskSeries>(row.toMap(), &m_context);
         TeskSeries *series = owned.get();
         m_seriesRecords.push_back(std::move(owned));
         qint64 key = 0;
@@ -350,7 +371,7 @@ TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
         }
     }
     std::unique_ptr<TeskCard> card = parentCard ? std::make_unique<TeskCardVariant>(parentCard, row)
-                                                : std::make_unique<TeskCard>(row);
+                                                : std::make_unique<TeskCard>(row, &m_context);
     TeskCard *built = card.get();
     adoptCard(std::move(card), key, hasKey);
     return built;
@@ -413,11 +434,10 @@ void TeskDB::sendBatch()
     for (const qint64 id : std::as_const(m_inFlight))
         ids.append(id);
     const QPointer<TeskDB> self(this);
-    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)},
-                                     [self](const AMFLoaderEventPtr &event) {
-                                         if (self)
-                                             self->onSetsAnswer(event);
-                                     });
+    m_client->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)}, [self](const AMFLoaderEventPtr &event) {
+        if (self)
+            self->onSetsAnswer(event);
+    });
 }
 
 void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
@@ -562,31 +582,29 @@ void TeskDB::onWriteTick()
 
 void TeskDB::fetchPricesForCard(double cardID)
 {
-    if (!AppState::amfLoader) {
+    if (!m_client) {
         dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
         return;
     }
     const QPointer<TeskDB> self(this);
-    AppState::amfLoader->makeRequest(QStringLiteral("Mirabind.fetchPrices"), {cardID},
-                                     [self, cardID](const AMFLoaderEventPtr &event) {
-                                         if (!self)
-                                             return;
-                                         if (failed(event)) {
-                                             self->dispatchEvent(EVENT_PRICES_LOAD_FAILED,
-                                                                 QVariantMap{{QStringLiteral("cardid"), cardID}});
-                                             return;
-                                         }
-                                         const QVariantMap params = event->params.toMap();
-                                         TeskCard *card = self->fetchCard(Loose::toNumber(params.value(QStringLiteral("cardid"))));
-                                         if (!card)
-                                             return;
-                                         QList<CardPrice> prices;
-                                         const QVariantList rows = params.value(QStringLiteral("prices")).toList();
-                                         prices.reserve(rows.size());
-                                         for (const QVariant &row : rows)
-                                             prices.append(CardPrice(row.toMap()));
-                                         card->setPrices(prices);
-                                     });
+    m_client->makeRequest(QStringLiteral("Mirabind.fetchPrices"), {cardID}, [self, cardID](const AMFLoaderEventPtr &event) {
+        if (!self)
+            return;
+        if (failed(event)) {
+            self->dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
+            return;
+        }
+        const QVariantMap params = event->params.toMap();
+        TeskCard *card = self->fetchCard(Loose::toNumber(params.value(QStringLiteral("cardid"))));
+        if (!card)
+            return;
+        QList<CardPrice> prices;
+        const QVariantList rows = params.value(QStringLiteral("prices")).toList();
+        prices.reserve(rows.size());
+        for (const QVariant &row : rows)
+            prices.append(CardPrice(row.toMap()));
+        card->setPrices(prices);
+    });
 }
 
 void TeskDB::loadAllSets()

@@ -2,9 +2,11 @@
 
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderEvent.h"
+#include "objects/CatalogueContext.h"
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 
@@ -13,16 +15,23 @@
 #include <unordered_map>
 #include <vector>
 
+class AMFLoader;
+class BaseApplication;
 class Row;
 class TeskCard;
 class TeskCollection;
 class TeskSeries;
 class TeskSet;
+class TeskUser;
+class TeskWorker;
 
 // The catalogue store: every series, set, card and variant by id. It loads the series at start
 // from "json/series.json" or the server, each set's cards on demand from "json/sets/<id>.json"
 // or the server in batches, a card's prices when the card asks, keeps the files up to date
 // through the background writer, and owns the collection store, whose changes it passes on.
+// Whoever makes it hands it the user, the application object (its data), the client, the
+// application's events and the writer; the records it builds share its context (this store,
+// the picture caches and the counting switches).
 class TeskDB : public EventDispatcher
 {
     Q_OBJECT
@@ -42,6 +51,8 @@ public:
     static inline const QString EVENT_FULL_LOAD_START = QStringLiteral("full_load_start");
     static inline const QString EVENT_FULL_LOAD_COMPLETE = QStringLiteral("full_load_complete");
     static inline const QString EVENT_COLLECTION_UPDATED = QStringLiteral("event_collection_updated");
+    // The application object's notice that the picture cache was switched off.
+    static inline const QString CLEAR_CACHE = QStringLiteral("clear_cache");
     // The names the start-up code knows these by.
     static inline const QString &SERIES_LOADING = EVENT_SERIES_LOADING;
     static inline const QString &SERIES_LOADED = EVENT_SERIES_LOADED;
@@ -57,8 +68,23 @@ public:
     static constexpr qint64 SET_FILE_MAX_AGE_BACKGROUND = 604800;
     static constexpr int WRITE_INTERVAL = 3500;
 
-    explicit TeskDB(QObject *parent = nullptr);
+    explicit TeskDB(TeskUser *user = nullptr, BaseApplication *application = nullptr, QObject *parent = nullptr);
     ~TeskDB() override;
+
+    // The remote client, for this store and its collection. Fetches asked for before there is
+    // one go out when it comes.
+    void setClient(AMFLoader *client);
+    // The application object's events: on "clear_cache" every record forgets its cached paths.
+    void setEvents(EventDispatcher *events);
+    // The background writer that "saveFile" messages go to (see setFileWriter).
+    void setWriter(TeskWorker *worker);
+    // The picture caches (folders under the storage directory unless changed) and their switch.
+    void setCacheFolders(const QString &logos, const QString &cards);
+    void setCacheEnabled(bool enabled) { m_context.setCacheEnabled(enabled); }
+    // COLLECTION_INCLUDE_VARIANTS and COLLECTION_INCLUDE_SECRETS as every set counts them.
+    void setCountingSwitches(bool includeVariants, bool includeSecrets);
+    // What the records built here read beside their rows.
+    const CatalogueContext *context() const { return &m_context; }
 
     // Unix seconds: the modification time of a fresh series file or the time of the last
     // series answer applied.
@@ -94,7 +120,8 @@ public:
     // Memory held but not in use divided by memory in use; writes wait while it is 0.5 or more.
     // There is no such figure here, so by default nothing waits.
     void setMemoryProbe(std::function<double()> probe) { m_memoryProbe = std::move(probe); }
-    // Where "saveFile" messages go: the background writer unless changed; false when not taken.
+    // Where "saveFile" messages go: the writer of setWriter unless changed (none: nowhere); false
+    // when not taken.
     void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
 
 private:
@@ -135,11 +162,16 @@ private:
     void queueWrite(const QString &fileName, const QVariant &data);
     void onWriteTick();
 
-    // True when the remote client exists; otherwise the step runs again on "onCreated".
+    // True when there is a remote client; otherwise the step runs again once one is given.
     bool clientReady(std::function<void()> retry);
     static QString setFileName(qint64 setID);
     static QString storagePath(const QString &fileName);
     static qint64 fileAge(const QString &path);
+
+    // Declared first: it outlives every record that points at it.
+    CatalogueContext m_context;
+    QPointer<AMFLoader> m_client;
+    QPointer<EventDispatcher> m_events;
 
     QHash<qint64, TeskSet *> m_sets;
     QHash<qint64, TeskCard *> m_cards;
@@ -170,7 +202,6 @@ private:
     int m_retryDelay = 1000;
 
     std::vector<std::function<void()>> m_waitingForClient;
-    bool m_listeningForClient = false;
     bool m_initialized = false;
     bool m_buildingCards = false;
 

@@ -1,6 +1,5 @@
 #include "objects/TeskSeries.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
@@ -25,8 +24,8 @@ void sortNewestFirst(QList<Record *> &records)
 }
 } // namespace
 
-TeskSeries::TeskSeries(const QVariantMap &data, QObject *parent)
-    : TeskSet({}, parent)
+TeskSeries::TeskSeries(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
+    : TeskSet({}, context, parent)
 {
     if (!data.isEmpty())
         setData(data);
@@ -70,7 +69,7 @@ void TeskSeries::setData(const QVariantMap &data)
     const QVariantList setRows = data.value(QStringLiteral("sets")).toList();
     m_sets.reserve(setRows.size());
     for (const QVariant &row : setRows) {
-        auto *set = new TeskSet(row.toMap(), this);
+        auto *set = new TeskSet(row.toMap(), catalogueContext(), this);
         set->language = language;
         set->accent_color = accent_color;
         if (set->date_released > date_end)
@@ -83,7 +82,7 @@ void TeskSeries::setData(const QVariantMap &data)
     m_collections.clear();
     const QVariantList collectionRows = data.value(QStringLiteral("collections")).toList();
     for (const QVariant &row : collectionRows) {
-        auto *collection = new TeskSetCollection(row.toMap(), this);
+        auto *collection = new TeskSetCollection(row.toMap(), catalogueContext(), this);
         collection->language = language;
         collection->accent_color = accent_color;
         m_collections.append(collection);
@@ -94,7 +93,8 @@ void TeskSeries::setData(const QVariantMap &data)
 QList<TeskSet *> TeskSeries::sets_collected() const
 {
     QList<TeskSet *> collected;
-    const TeskCollection *collection = AppState::database ? AppState::database->collection() : nullptr;
+    const TeskDB *db = context().database;
+    const TeskCollection *collection = db ? db->collection() : nullptr;
     if (!collection)
         return collected;
     for (TeskSet *set : m_sets) {

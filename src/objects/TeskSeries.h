@@ -6,13 +6,13 @@ class TeskSetCollection;
 
 // A series: a set record that also builds and holds the sets of the series (newest first) and
 // its set collections, gives them its accent colour and card language, and averages their
-// percentages.
+// percentages. Its sets and set collections share its context.
 class TeskSeries : public TeskSet
 {
     Q_OBJECT
 
 public:
-    explicit TeskSeries(const QVariantMap &data = {}, QObject *parent = nullptr);
+    explicit TeskSeries(const QVariantMap &data = {}, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
 
     void setData(const QVariantMap &data) override;
 

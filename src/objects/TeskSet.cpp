@@ -1,6 +1,5 @@
 #include "objects/TeskSet.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
@@ -9,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-TeskSet::TeskSet(const QVariantMap &data, QObject *parent)
+TeskSet::TeskSet(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
     : EventDispatcher(parent)
+    , m_context(context)
 {
     if (!data.isEmpty())
         setData(data);
@@ -43,7 +43,8 @@ QList<TeskCard *> TeskSet::cards()
     if (m_cards)
         return *m_cards;
     announce(CARDS_LOADING);
-    const QList<TeskCard *> loaded = AppState::database ? AppState::database->fetchCardsForSet(id) : QList<TeskCard *>();
+    TeskDB *db = context().database;
+    const QList<TeskCard *> loaded = db ? db->fetchCardsForSet(id) : QList<TeskCard *>();
     // The store may have assigned this very list already (from the set's file); keep it as is.
     if (!m_cards)
         m_cards = loaded;
@@ -127,9 +128,9 @@ void TeskSet::getCardsOwned()
 double TeskSet::cards_have() const
 {
     double have = m_regularOwned;
-    if (AppState::COLLECTION_INCLUDE_SECRETS)
+    if (context().includeSecrets)
         have += m_secretOwned;
-    if (AppState::COLLECTION_INCLUDE_VARIANTS)
+    if (context().includeVariants)
         have += m_variantsOwned;
     return have;
 }
@@ -137,9 +138,9 @@ double TeskSet::cards_have() const
 double TeskSet::cards_total() const
 {
     double total = card_count;
-    if (AppState::COLLECTION_INCLUDE_SECRETS)
+    if (context().includeSecrets)
         total += secret_count;
-    if (AppState::COLLECTION_INCLUDE_VARIANTS)
+    if (context().includeVariants)
         total += variant_count;
     return total;
 }
@@ -154,8 +155,8 @@ double TeskSet::percentage(double owned, double total)
 double TeskSet::collectionPercentage()
 {
     if (!m_cards || (m_cards->isEmpty() && !m_cardsLoaded)) {
-        if (AppState::database)
-            AppState::database->loadCardsForSet(id);
+        if (TeskDB *db = context().database)
+            db->loadCardsForSet(id);
         return 0;
     }
     return percentage(cards_have(), cards_total());
@@ -163,12 +164,12 @@ double TeskSet::collectionPercentage()
 
 QString TeskSet::logo_url_local()
 {
-    return m_logoLocal.resolve(logo_url, logo_url, AppState::LOGO_CACHE_DIR());
+    return m_logoLocal.resolve(logo_url, logo_url, context().logos);
 }
 
 QString TeskSet::symbol_url_local()
 {
-    return m_symbolLocal.resolve(symbol_url, symbol_url, AppState::LOGO_CACHE_DIR());
+    return m_symbolLocal.resolve(symbol_url, symbol_url, context().logos);
 }
 
 void TeskSet::detach()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "objects/CatalogueContext.h"
 #include "objects/ImageCachePath.h"
 
 #include <QList>
@@ -13,7 +14,8 @@ class TeskCard;
 
 // One set of the catalogue: its published data, its cards once loaded, the user's owned counts
 // under the two counting switches, and where to load its logo and symbol from. Reading its cards
-// or its percentage is what makes the store load them.
+// or its percentage is what makes the store load them; the store, the logo cache and the counting
+// switches come in its context from whoever builds it.
 class TeskSet : public EventDispatcher
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     static inline const QString CARDS_UPDATED = QStringLiteral("cards_updated");
     static inline const QString COLLECTION_UPDATED = QStringLiteral("event_collection_updated");
 
-    explicit TeskSet(const QVariantMap &data = {}, QObject *parent = nullptr);
+    explicit TeskSet(const QVariantMap &data = {}, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
 
     // Fills the fields from a set row; accent_color and language stay.
     virtual void setData(const QVariantMap &data);
@@ -68,7 +70,10 @@ public:
     virtual void detach();
     bool isDetached() const { return m_detached; }
 
+    const CatalogueContext *catalogueContext() const { return m_context; }
+
 protected:
+    const CatalogueContext &context() const { return m_context ? *m_context : CatalogueContext::none(); }
     virtual void onCollectionUpdated();
     void getCardsOwned();
     // A list that is neither listened to nor counted (set collections).
@@ -83,6 +88,7 @@ private:
     void listenToCards();
     void stopListeningToCards();
 
+    const CatalogueContext *m_context;
     QVariantMap m_row;
     std::optional<QList<TeskCard *>> m_cards;
     ImageCachePath m_logoLocal;

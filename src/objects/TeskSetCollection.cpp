@@ -1,11 +1,10 @@
 #include "objects/TeskSetCollection.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskDB.h"
 
-TeskSetCollection::TeskSetCollection(const QVariantMap &data, QObject *parent)
-    : TeskSet({}, parent)
+TeskSetCollection::TeskSetCollection(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
+    : TeskSet({}, context, parent)
 {
     if (!data.isEmpty())
         setData(data);
@@ -20,7 +19,7 @@ void TeskSetCollection::setData(const QVariantMap &data)
 void TeskSetCollection::buildCards()
 {
     QList<TeskCard *> found;
-    const TeskDB *db = AppState::database;
+    const TeskDB *db = context().database;
     const QVariantList entries = row().value(QStringLiteral("cards")).toList();
     for (const QVariant &entry : entries) {
         TeskCard *card = db ? db->fetchCard(Loose::toNumber(entry.toMap().value(QStringLiteral("id")))) : nullptr;

@@ -9,7 +9,8 @@ class TeskSetCollection : public TeskSet
     Q_OBJECT
 
 public:
-    explicit TeskSetCollection(const QVariantMap &data = {}, QObject *parent = nullptr);
+    explicit TeskSetCollection(const QVariantMap &data = {}, const CatalogueContext *context = nullptr,
+                               QObject *parent = nullptr);
 
     void setData(const QVariantMap &data) override;
     QList<TeskCard *> cards() override;

@@ -1,6 +1,5 @@
 #include "objects/TeskUser.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "core/Loose.h"
 #include "platform/PlatformServices.h"
@@ -25,25 +24,27 @@ QVariant nullable(const QString &text)
 
 } // namespace
 
-TeskUser::TeskUser(QObject *parent)
+TeskUser::TeskUser(BaseApplication *appData, QObject *parent)
     : EventDispatcher(parent)
     , userid(kNaN)
     , date_registered(kNaN)
+    , m_appData(appData)
 {
     restore();
 }
 
-TeskUser::TeskUser(const QVariantMap &userData, QObject *parent)
+TeskUser::TeskUser(const QVariantMap &userData, BaseApplication *appData, QObject *parent)
     : EventDispatcher(parent)
     , userid(kNaN)
     , date_registered(kNaN)
+    , m_appData(appData)
 {
     setUserData(userData);
 }
 
 void TeskUser::restore()
 {
-    BaseApplication *app = AppState::application;
+    BaseApplication *app = m_appData;
     if (!app)
         return;
     const QVariant stored = app->getApplicationData(STORE_KEY);
@@ -140,7 +141,7 @@ QVariantMap TeskUser::storedForm() const
 
 void TeskUser::store()
 {
-    BaseApplication *app = AppState::application;
+    BaseApplication *app = m_appData;
     if (!app)
         return;
     // The secret first: a record that names a user never points at a session that was not kept.

@@ -2,11 +2,15 @@
 
 #include "core/EventDispatcher.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
 // The current user, signed in or not, for the whole run. The record is kept in the application
-// data under "user"; its session id is kept apart, in the platform's secure store.
+// data under "user" of the application object it is given; its session id is kept apart, in the
+// platform's secure store. Without an application object nothing is restored or stored.
+class BaseApplication;
+
 class TeskUser : public EventDispatcher
 {
     Q_OBJECT
@@ -18,9 +22,9 @@ public:
     static inline const QString SESSION_SECRET_KEY = QStringLiteral("sessionid");
 
     // Restores the stored record.
-    explicit TeskUser(QObject *parent = nullptr);
+    explicit TeskUser(BaseApplication *appData = nullptr, QObject *parent = nullptr);
     // Starts from a user row (stored too).
-    explicit TeskUser(const QVariantMap &userData, QObject *parent = nullptr);
+    explicit TeskUser(const QVariantMap &userData, BaseApplication *appData = nullptr, QObject *parent = nullptr);
 
     void setUserData(const QVariantMap &userData, const QString &sessionid = {}, bool saveToDisk = true);
     void clearUserData(bool saveToDisk = true);
@@ -50,5 +54,6 @@ private:
     void restore();
     void store();
 
+    QPointer<BaseApplication> m_appData;
     QString m_sessionID;
 };

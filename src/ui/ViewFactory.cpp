@@ -1,7 +1,5 @@
 #include "ui/ViewFactory.h"
 
-#include "core/AppState.h"
-#include "core/BaseApplication.h"
 #include "core/ViewUrl.h"
 
 #include <QQmlComponent>
@@ -9,10 +7,23 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+namespace {
+std::function<QQmlEngine *()> &engineSource()
+{
+    static std::function<QQmlEngine *()> source;
+    return source;
+}
+} // namespace
+
+void setApplicationEngineSource(std::function<QQmlEngine *()> source)
+{
+    engineSource() = std::move(source);
+}
+
 QQmlEngine *applicationEngine()
 {
-    BaseApplication *app = AppState::application;
-    return app ? qmlEngine(app) : nullptr;
+    const auto &source = engineSource();
+    return source ? source() : nullptr;
 }
 
 QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngine *engine)

@@ -5,6 +5,7 @@
 #include "core/TextureCache.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
+#include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
 #include "platform/FakeDeviceInfo.h"
 #include "platform/FakeNativeDefaults.h"
@@ -119,6 +120,13 @@ TEST_F(StartUpFixture, FirstRunRunsEveryStepOnceInOrder)
     EXPECT_TRUE(Mirabind::CACHE_ENABLED);
     EXPECT_TRUE(Mirabind::COLLECTION_INCLUDE_SECRETS);
     EXPECT_FALSE(Mirabind::COLLECTION_INCLUDE_VARIANTS);
+    // What the catalogue's records read.
+    const CatalogueContext *records = Mirabind::database->context();
+    EXPECT_TRUE(records->logos.enabled && records->cards.enabled);
+    EXPECT_TRUE(records->includeSecrets);
+    EXPECT_FALSE(records->includeVariants);
+    EXPECT_EQ(records->logos.folder, Mirabind::LOGO_CACHE_DIR());
+    EXPECT_EQ(records->cards.folder, Mirabind::CARD_CACHE_DIR());
     // The first-run writes were change notices: the caches follow the switch.
     EXPECT_EQ(Mirabind::logoCache->maxUnretainedTextures(), 1);
     EXPECT_EQ(Mirabind::thumbCache->maxUnretainedTextures(), 1);
@@ -155,11 +163,14 @@ TEST_F(StartUpFixture, CacheSwitch)
         defaults->changeExternally(s.key, s.value);
         EXPECT_EQ(clears, s.clears) << s.what;
         EXPECT_EQ(Mirabind::CACHE_ENABLED, s.enabled) << s.what;
+        EXPECT_EQ(Mirabind::database->context()->cards.enabled, s.enabled) << s.what;
+        EXPECT_EQ(Mirabind::database->context()->logos.enabled, s.enabled) << s.what;
         EXPECT_EQ(Mirabind::logoCache->maxUnretainedTextures(), s.logo) << s.what;
         EXPECT_EQ(Mirabind::thumbCache->maxUnretainedTextures(), s.thumb) << s.what;
         EXPECT_EQ(Mirabind::cardCache->maxUnretainedTextures(), s.card) << s.what;
     }
     EXPECT_TRUE(Mirabind::COLLECTION_INCLUDE_VARIANTS);
+    EXPECT_TRUE(Mirabind::database->context()->includeVariants);
 }
 
 TEST_F(StartUpFixture, LanguageIsStoredAndFollowsChanges)

@@ -157,23 +157,19 @@ void ScriptedGateway::release()
 void CatalogueFixture::SetUp()
 {
     AppConfig::instance().setStorageDir(storage.path());
-    state.setAmfLoader(gateway.loader());
-    state.setCacheEnabled(true);
-    state.setIncludeSecrets(false);
-    state.setIncludeVariants(false);
 }
 
 void CatalogueFixture::TearDown()
 {
-    state.setDatabase(nullptr);
     store.reset();
-    state.setAmfLoader(nullptr);
 }
 
 TeskDB &CatalogueFixture::makeStore()
 {
     store = std::make_unique<TeskDB>();
-    state.setDatabase(store.get());
+    store->setClient(gateway.loader());
+    store->setCacheEnabled(true);
+    store->setCountingSwitches(false, false);
     store->setFileWriter([this](const QVariantMap &message) {
         writes.append(message);
         return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "AppStateGuard.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskDB.h"
 
@@ -81,9 +80,6 @@ private:
 // A store over a scratch storage directory and a scripted gateway; file writes are recorded.
 class CatalogueFixture : public ::testing::Test
 {
-protected:
-    AppStateGuard state;
-
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,6 +1,5 @@
 // The catalogue store against the development gateway's demo catalogue, end to end: the first
 // start from the server, the second from the files the background writer left.
-#include "AppStateGuard.h"
 #include "DevGateway.h"
 
 #include "Mirabind.h"
@@ -27,9 +26,6 @@ namespace {
 class DemoCatalogueTest : public ::testing::Test
 {
 protected:
-    AppStateGuard state;
-
-protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.file("app"));
@@ -40,24 +36,20 @@ protected:
         QString error;
         ASSERT_TRUE(gateway->start(&error)) << error.toStdString();
         loader = std::make_unique<AMFLoader>(gateway->baseUrl(), 20);
-        state.setAmfLoader(loader.get());
         // The writer takes the storage directory it is made with.
         worker = std::make_unique<TeskWorker>();
         ASSERT_TRUE(waitFor([&] { return worker->ready(); }));
     }
     void TearDown() override
     {
-        state.setDatabase(nullptr);
         store.reset();
-        state.setAmfLoader(nullptr);
-        state.setIncludeVariants(false);
     }
 
     void start()
     {
         loaded = false;
         store = std::make_unique<TeskDB>();
-        state.setDatabase(store.get());
+        store->setClient(loader.get());
         store->setWriteInterval(5);
         store->setFileWriter([this](const QVariantMap &message) { return worker->send(message); });
         store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [this](const Event &) { loaded = true; });
@@ -144,8 +136,7 @@ TEST_F(DemoCatalogueTest, LoadsFromTheGatewayThenFromItsFiles)
         10000));
 
     // Second start, with the gateway gone.
-    state.setDatabase(nullptr);
-        store.reset();
+    store.reset();
     gateway.reset();
     start();
     const QList<TeskSet *> again = everySet();

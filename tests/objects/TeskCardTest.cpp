@@ -1,9 +1,10 @@
-#include "AppStateGuard.h"
 #include "Mirabind.h"
 #include "core/AppConfig.h"
+#include "objects/CatalogueContext.h"
 #include "objects/ImageCachePath.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
+#include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "utils/LocaleLang.h"
 
@@ -18,19 +19,18 @@
 
 namespace {
 
+// Records with the picture caches of a scratch storage, caching on.
 class TeskCardTest : public ::testing::Test
 {
-protected:
-    AppStateGuard state;
-
 protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.path());
-        state.setCacheEnabled(true);
+        context.logos.folder = Mirabind::LOGO_CACHE_DIR();
+        context.cards.folder = Mirabind::CARD_CACHE_DIR();
+        context.setCacheEnabled(true);
         QDir().mkpath(Mirabind::CARD_CACHE_DIR());
     }
-    void TearDown() override { state.setCacheEnabled(false); }
 
     void cache(const QString &address)
     {
@@ -43,6 +43,7 @@ protected:
     }
 
     testsupport::ScratchDir storage;
+    CatalogueContext context;
 };
 
 void loadTranslations()
@@ -142,7 +143,7 @@ QVariantMap cardRow(bool hasImage = true)
 
 TEST_F(TeskCardTest, RemoteAddressesWhileNothingIsCached)
 {
-    TeskCard card(cardRow());
+    TeskCard card(cardRow(), &context);
     EXPECT_EQ(card.thumb_url_local(), "https://img.example/cards/12.png?width=150");
     EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
     EXPECT_EQ(card.image_large_url_local(), "https://img.example/full/12.png");
@@ -150,13 +151,13 @@ TEST_F(TeskCardTest, RemoteAddressesWhileNothingIsCached)
     // The suffix goes on unchanged, also behind a query.
     QVariantMap row = cardRow();
     row["thumb"] = "https://img.example/cards/12.png?v=3";
-    TeskCard queried(row);
+    TeskCard queried(row, &context);
     EXPECT_EQ(queried.thumb_url_local(), "https://img.example/cards/12.png?v=3?width=150");
 }
 
 TEST_F(TeskCardTest, CachedFilesServeOnlyTheirOwnAddressAndOnlyWithCachingOn)
 {
-    TeskCard card(cardRow());
+    TeskCard card(cardRow(), &context);
     // The full picture's file does not serve as the thumbnail.
     cache("https://img.example/cards/12.png");
     EXPECT_EQ(card.image_url_local(), cached("https://img.example/cards/12.png"));
@@ -164,20 +165,20 @@ TEST_F(TeskCardTest, CachedFilesServeOnlyTheirOwnAddressAndOnlyWithCachingOn)
     cache("https://img.example/cards/12.png?width=150");
     EXPECT_EQ(card.thumb_url_local(), cached("https://img.example/cards/12.png?width=150"));
 
-    state.setCacheEnabled(false);
+    context.setCacheEnabled(false);
     EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
     EXPECT_EQ(card.thumb_url_local(), "https://img.example/cards/12.png");
 }
 
 TEST_F(TeskCardTest, AFoundPathIsKeptUntilTheCacheIsCleared)
 {
-    TeskCard card(cardRow());
+    TeskCard card(cardRow(), &context);
     cache("https://img.example/full/12.png");
     const QString found = card.image_large_url_local();
     EXPECT_EQ(found, cached("https://img.example/full/12.png"));
     QFile::remove(found);
     EXPECT_EQ(card.image_large_url_local(), found);
-    ImageCachePath::forgetAll();
+    context.forgetCachedPaths();
     EXPECT_EQ(card.image_large_url_local(), "https://img.example/full/12.png");
     // Until found, every read looks again.
     cache("https://img.example/full/12.png");
@@ -186,7 +187,7 @@ TEST_F(TeskCardTest, AFoundPathIsKeptUntilTheCacheIsCleared)
 
 TEST_F(TeskCardTest, ADirectoryOfThatNameIsNoCachedFile)
 {
-    TeskCard card(cardRow());
+    TeskCard card(cardRow(), &context);
     QDir().mkpath(QDir(Mirabind::CARD_CACHE_DIR()).filePath(ImageCachePath::fileName("https://img.example/cards/12.png")));
     EXPECT_EQ(card.image_url_local(), "https://img.example/cards/12.png");
 }
@@ -194,8 +195,8 @@ TEST_F(TeskCardTest, ADirectoryOfThatNameIsNoCachedFile)
 TEST_F(TeskCardTest, ACardWithoutImagesAnswersEmptyTexts)
 {
     for (const bool caching : {true, false}) {
-        state.setCacheEnabled(caching);
-        TeskCard card(cardRow(false));
+        context.setCacheEnabled(caching);
+        TeskCard card(cardRow(false), &context);
         EXPECT_TRUE(card.thumb_url.isNull());
         EXPECT_EQ(card.thumb_url_local(), "") << caching;
         EXPECT_FALSE(card.thumb_url_local().isNull()) << caching;
@@ -206,7 +207,7 @@ TEST_F(TeskCardTest, ACardWithoutImagesAnswersEmptyTexts)
 
 TEST_F(TeskCardTest, SetLogosLookInTheLogoCache)
 {
-    TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}});
+    TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}}, &context);
     EXPECT_EQ(set.logo_url_local(), "https://img.example/sets/3/logo.png");
     EXPECT_EQ(set.symbol_url_local(), "");
     QDir().mkpath(Mirabind::LOGO_CACHE_DIR());
@@ -232,9 +233,11 @@ TEST(TeskCardOwned, OnlyAChangeIsAnnounced)
 
 TEST_F(TeskCardTest, TheApplicationsClearCacheNoticeMakesRecordsLookAgain)
 {
-    Mirabind app; // its catalogue store passes the notice on to every record
-    TeskCard card(cardRow());
-    TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}});
+    Mirabind app; // its catalogue store passes the notice on to every record it built
+    Mirabind::database->setCacheEnabled(true);
+    const CatalogueContext *built = Mirabind::database->context();
+    TeskCard card(cardRow(), built);
+    TeskSet set({{"setid", 3}, {"image_logo", "https://img.example/sets/3/logo.png"}}, built);
     cache("https://img.example/cards/12.png");
     QDir().mkpath(Mirabind::LOGO_CACHE_DIR());
     QFile logo(QDir(Mirabind::LOGO_CACHE_DIR()).filePath(ImageCachePath::fileName("https://img.example/sets/3/logo.png")));

@@ -88,6 +88,25 @@ TEST_F(TeskDBTest, AFailingServerIsRetriedWithAGrowingPause)
     EXPECT_EQ(store->nextSeriesRetryDelay(), 10);
 }
 
+TEST_F(TeskDBTest, WhatIsAskedForBeforeThereIsAClientGoesOutOnceOneIsGiven)
+{
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) {
+        return ScriptedGateway::Reply{{{"series", QVariantList{rows::series(100, 1, 10, {11})}}}};
+    });
+    makeStore();
+    store->setClient(nullptr);
+    store->initialize();
+    store->fetchPricesForCard(5);
+    testsupport::processEvents();
+    EXPECT_TRUE(gateway.calls.isEmpty());
+    EXPECT_EQ(eventsNamed("prices_"), QStringList{"prices_load_fail"}) << "prices are not kept waiting";
+
+    store->setClient(gateway.loader());
+    ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); }));
+    EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 1);
+    EXPECT_EQ(eventsNamed("series_loading").size(), 1);
+}
+
 TEST_F(TeskDBTest, AStatusFalseAnswerWithoutAListIsAFailure)
 {
     gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, false}; });
@@ -252,7 +271,7 @@ TEST_F(TeskDBTest, ARefetchUpdatesTheCardsHeldByViewsInPlace)
     heldVariant->setInCollection(true);
     EXPECT_TRUE(store->collection()->hasCard(1001));
     EXPECT_TRUE(store->collection()->hasCard(1501));
-    state.setIncludeVariants(true);
+    store->setCountingSwitches(true, false);
     EXPECT_EQ(set->cards_have(), 2);
 
     // Also across a full refresh of the catalogue.

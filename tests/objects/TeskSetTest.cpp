@@ -1,5 +1,4 @@
-#include "AppStateGuard.h"
-#include "Mirabind.h"
+#include "objects/CatalogueContext.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskCollection.h"
@@ -41,22 +40,17 @@ struct Cards
     }
 };
 
+// Sets built with a context whose counting switches the test turns.
 class TeskSetTest : public ::testing::Test
 {
 protected:
-    AppStateGuard state;
-
-protected:
-    void TearDown() override
-    {
-        state.setIncludeSecrets(false);
-        state.setIncludeVariants(false);
-    }
     void counting(bool secrets, bool variants)
     {
-        state.setIncludeSecrets(secrets);
-        state.setIncludeVariants(variants);
+        catalogue.includeSecrets = secrets;
+        catalogue.includeVariants = variants;
     }
+
+    CatalogueContext catalogue;
 };
 
 } // namespace
@@ -105,7 +99,7 @@ TEST_F(TeskSetTest, CountsUnderTheTwoSwitches)
         cards.add(4, i < 5);
     for (int i = 0; i < 30; ++i)
         cards.addVariant(cards.list[i], i < 3);
-    TeskSet set({{"setid", 1}, {"card_count", 80}, {"secret_count", 10}, {"variant_count", 30}});
+    TeskSet set({{"setid", 1}, {"card_count", 80}, {"secret_count", 10}, {"variant_count", 30}}, &catalogue);
     set.setCards(cards.list);
 
     const struct
@@ -151,7 +145,7 @@ TEST_F(TeskSetTest, AssigningAnnouncesUpdatedThenCollectionAndAVariantChangeReco
     Cards cards;
     TeskCard *parent = cards.add(1, false);
     TeskCardVariant *variant = cards.addVariant(parent, false);
-    TeskSet set({{"setid", 1}, {"card_count", 1}, {"variant_count", 1}});
+    TeskSet set({{"setid", 1}, {"card_count", 1}, {"variant_count", 1}}, &catalogue);
     QStringList heard;
     QObject context;
     for (const QString &type : {TeskSet::CARDS_UPDATED, TeskSet::COLLECTION_UPDATED})
@@ -263,7 +257,8 @@ TEST_F(SetCollectionTest, NamesLoadedCardsOnlyAndCountsNothing)
                                   {"card_count", 2},
                                   {"cards", QVariantList{QVariantMap{{"id", 1002}, {"setid", 1}},
                                                          QVariantMap{{"id", 5555}, {"setid", 1}},
-                                                         QVariantMap{{"id", 1001}, {"setid", 1}}}}});
+                                                         QVariantMap{{"id", 1001}, {"setid", 1}}}}},
+                                 store->context());
     const QList<TeskCard *> cards = collection.cards();
     ASSERT_EQ(cards.size(), 2);
     EXPECT_EQ(cards[0], store->fetchCard(1002));

@@ -65,7 +65,7 @@ protected:
     TeskCollection &start()
     {
         app = std::make_unique<Mirabind>();
-        state.setAmfLoader(gateway.loader());
+        Mirabind::database->setClient(gateway.loader());
         collection = Mirabind::database->collection();
         TeskCollection::Ui ui;
         ui.showAlert = [this](const QString &title, const QString &, const QStringList &buttons,

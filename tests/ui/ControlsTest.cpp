@@ -5,6 +5,7 @@
 
 #include "core/TextureCache.h"
 #include "ui/components/TeskImageLoader.h"
+#include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "ui/components/TeskTextRestrict.h"
 #include "workers/TeskWorker.h"
@@ -317,7 +318,8 @@ TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
 
     for (const char *id : {"101", "102"}) {
         TeskSet set({{"setid", id}, {"image_logo", url(QString("/sets/%1/logo.png").arg(id))},
-                     {"image_symbol", url(QString("/sets/%1/symbol.png").arg(id))}});
+                     {"image_symbol", url(QString("/sets/%1/symbol.png").arg(id))}},
+                    Mirabind::database->context());
         const struct { QString local; QString path; } pictures[] = {
             {set.logo_url_local(), QString("/sets/%1/logo.png").arg(id)},
             {set.symbol_url_local(), QString("/sets/%1/symbol.png").arg(id)},
