@@ -39,9 +39,12 @@ void GlobalAnswers::onData(const Event &event)
         TeskCollection *collection = database ? database->collection() : nullptr;
         const int cardsBefore = collection ? collection->numCardsInCollection() : 0;
         user->setUserData(params.value(QStringLiteral("user")).toMap(), sessionID);
+        // A password sign-up offers the upload too: a newcomer's guest ticks would otherwise seem
+        // lost, as the new account starts from its own empty collection.
+        const bool signUp = method == QLatin1String("register");
+        if ((Mirabind::isSignInMethod(method) || signUp) && user->loggedIn() && cardsBefore > 0)
+            showUploadPrompt();
         if (Mirabind::isSignInMethod(method) && user->loggedIn()) {
-            if (cardsBefore > 0)
-                showUploadPrompt();
             ScreenNavigator *nav = m_app.navigator();
             if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
                 && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)

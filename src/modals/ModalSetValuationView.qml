@@ -79,6 +79,8 @@ ModalSetValuation {
             }
 
             Basic.ScrollBar.vertical: Basic.ScrollBar {
+                // Only when the tiles do not all fit.
+                visible: size < 1
                 width: Math.round(TeskStage.root.stageWidth * 0.01)
                 contentItem: Rectangle {
                     implicitWidth: Math.round(TeskStage.root.stageWidth * 0.01)

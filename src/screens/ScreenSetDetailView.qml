@@ -110,6 +110,8 @@ ScreenSetDetail {
                 id: searchGroup
 
                 readonly property real g: Math.round(width * 0.025)
+                // The row starts clear of the back button above it; the text input gives up what it moved.
+                readonly property real rowX: Math.max(Math.round(width * 0.05), btnBack.x + btnBack.width - x)
 
                 y: Math.round(screen.mb * 0.25)
                 x: (screen.contentWidth - width) / 2
@@ -119,7 +121,7 @@ ScreenSetDetail {
                 color: "#FFFFFF"
 
                 Row {
-                    x: Math.round(searchGroup.width * 0.05)
+                    x: searchGroup.rowX
                     height: parent.height
                     spacing: searchGroup.g
 
@@ -127,7 +129,7 @@ ScreenSetDetail {
                         id: searchField
 
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 0.75 * searchGroup.width
+                        width: 0.75 * searchGroup.width - (searchGroup.rowX - Math.round(searchGroup.width * 0.05))
                         height: 0.7 * searchGroup.height
                         radius: Math.round(height * 0.1)
                         color: "#F8F8F8"
@@ -383,7 +385,8 @@ ScreenSetDetail {
                 flickableDirection: Flickable.VerticalFlick
                 boundsBehavior: Flickable.DragAndOvershootBounds
                 topMargin: screen.restY - screen.listBase + padTop
-                bottomMargin: screen.gridView ? screen.gap : 1.5 * screen.floatHeight
+                // Both layouts let their last row scroll out from under the floating panel.
+                bottomMargin: (screen.gridView ? screen.gap : 0) + 1.5 * screen.floatHeight
                 leftMargin: screen.gridView ? 2 * screen.gap : 0
                 cellWidth: screen.gridView ? thumbWidth + screen.gap : screen.contentWidth
                 cellHeight: screen.gridView ? thumbHeight + screen.gap : rowHeight + 2 * screen.gap

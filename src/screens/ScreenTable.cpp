@@ -12,7 +12,6 @@
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenSettings.h"
 #include "screens/ScreenSplash.h"
-#include "screens/ScreenStandIn.h"
 #include "screens/TeskScreen.h"
 
 namespace {

@@ -286,4 +286,28 @@ TEST_F(AmfIntegrationTest, HooksShapeTheOutcome)
     }
 }
 
+// A call the gateway never answers holds up no other call of the same client: each travels on
+// a request of its own, answered while the silent one still waits.
+TEST_F(AmfIntegrationTest, ANeverAnsweredCallDelaysNoLaterCall)
+{
+    AMFLoader patient(gateway->baseUrl(), 60);
+    patient.addHeader(QStringLiteral("app"), QVariantMap{{QStringLiteral("id"), QStringLiteral("0")},
+                                                         {QStringLiteral("version"), QStringLiteral("3.1.0")},
+                                                         {QStringLiteral("sessionid"), signUp()}});
+    gateway->hooks().arm({GatewayHooks::Action::Drop, QStringLiteral("TeskUser.updateCollection"), 0, 1});
+    AMFLoaderEventPtr silent;
+    patient.makeRequest(QStringLiteral("TeskUser.updateCollection"), {QVariantList(), QVariantList(), 0},
+                        [&](const AMFLoaderEventPtr &e) { silent = e; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return log.join(u'\n').contains(QStringLiteral("hook drop")); }, 10000));
+    for (const QString &method : {QStringLiteral("Mirabind.fetchSeries"), QStringLiteral("TeskUser.updateCollection"),
+                                  QStringLiteral("Mirabind.fetchSeries")}) {
+        AMFLoaderEventPtr later;
+        patient.makeRequest(method, method.endsWith(u"Collection") ? QVariantList{QVariantList(), QVariantList(), 0} : QVariantList(),
+                            [&](const AMFLoaderEventPtr &e) { later = e; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return later != nullptr; }, 30000)) << method.toStdString();
+        EXPECT_TRUE(later->success) << method.toStdString();
+        EXPECT_EQ(silent, nullptr) << "answered while the dropped call still waits";
+    }
+}
+
 } // namespace

@@ -120,6 +120,21 @@ TEST_F(DispatcherTest, FetchSetsAnswersEveryIdAskedFor)
         EXPECT_TRUE(v.toMap().contains(QStringLiteral("parent_card")));
 }
 
+// The app sends series ids too when it loads every set and applies the answer to its series:
+// the series keeps the totals and pictures the series list gave it.
+TEST_F(DispatcherTest, ASeriesIdAnswersTheTotalsOfTheSeriesList)
+{
+    const QVariantMap listed = params(call(QStringLiteral("Mirabind.fetchSeries"), {})).value(QStringLiteral("series")).toList().first().toMap();
+    const qint64 seriesId = listed.value(QStringLiteral("setid")).toLongLong();
+    const QVariantMap answered = params(call(QStringLiteral("Mirabind.fetchSets"), {QVariant(QVariantList{seriesId})}))
+                                     .value(QStringLiteral("sets")).toList().first().toMap().value(QStringLiteral("set")).toMap();
+    EXPECT_GT(listed.value(QStringLiteral("card_count")).toInt(), 0);
+    for (const char *key : {"setid", "name", "card_count", "secret_count", "variant_count", "date_latest", "image_logo",
+                            "image_symbol", "accent_color", "language"})
+        EXPECT_EQ(answered.value(QLatin1String(key)), listed.value(QLatin1String(key))) << key;
+    EXPECT_FALSE(answered.contains(QStringLiteral("sets")));
+}
+
 TEST_F(DispatcherTest, PricesEchoTheCardIdEvenForUnknownCards)
 {
     const qint64 card = firstCardOf(1001);
@@ -437,6 +452,20 @@ TEST_F(DispatcherTest, SyncMergesAndClearNeedsThePassword)
     EXPECT_FALSE(params(cleared).contains(QStringLiteral("collection")));
     EXPECT_TRUE(params(call(QStringLiteral("TeskUser.syncCollection"), {QVariantMap()}, session))
                     .value(QStringLiteral("updatedCollection")).toMap().value(QStringLiteral("cards")).toMap().isEmpty());
+}
+
+// A sign-in brings the stored collection along once there is one; a new account has none.
+TEST_F(DispatcherTest, ASignInCarriesTheStoredCollection)
+{
+    const QString session = signUp();
+    EXPECT_FALSE(params(call(QStringLiteral("TeskUser.login"), {QStringLiteral("kit_fox"), QStringLiteral("s3cret!")}))
+                     .contains(QStringLiteral("collection")));
+    const qint64 a = firstCardOf(1001);
+    call(QStringLiteral("TeskUser.updateCollection"), {QVariantList{a}, QVariantList(), 0}, session);
+    const QVariantMap collection = params(call(QStringLiteral("TeskUser.login"), {QStringLiteral("kit_fox"), QStringLiteral("s3cret!")}))
+                                       .value(QStringLiteral("collection")).toMap();
+    EXPECT_EQ(collection.value(QStringLiteral("cards")).toMap().keys(), QStringList{QString::number(a)});
+    EXPECT_EQ(collection.value(QStringLiteral("setIDs")).toList(), QVariantList{1001});
 }
 
 TEST_F(DispatcherTest, ValuationPricesOwnedCardsPerSource)

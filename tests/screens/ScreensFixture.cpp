@@ -11,7 +11,6 @@
 #include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
-#include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
 #include "utils/LocaleLang.h"
 
@@ -141,9 +140,4 @@ bool ScreensFixture::catalogueIdle()
         }
     }
     return true;
-}
-
-ScreenStandIn *ScreensFixture::standIn(const QString &id) const
-{
-    return qobject_cast<ScreenStandIn *>(navigator->getScreen(id));
 }

@@ -17,7 +17,6 @@
 
 class ScreenSeries;
 class ScreenSeriesDetail;
-class ScreenStandIn;
 class TeskAlert;
 class TeskSet;
 
@@ -45,8 +44,6 @@ public:
     void saveShot(const QString &name);
     // No set of either language waits for its cards any more.
     static bool catalogueIdle();
-    // The place holder of a screen still to come ("SET_DETAIL", "CARD_DETAIL").
-    ScreenStandIn *standIn(const QString &id) const;
 
     testsupport::ScratchDir storage;
     std::unique_ptr<DevGateway> gateway;

@@ -11,7 +11,6 @@
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
-#include "screens/ScreenStandIn.h"
 #include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/renderers/CardListSearchRenderer.h"

@@ -24,7 +24,6 @@
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "screens/RemoteCalls.h"
-#include "screens/ScreenStandIn.h"
 #include "core/AppConfig.h"
 #include "core/TextureCache.h"
 
@@ -338,6 +337,39 @@ TEST_F(SetDetailScreen, TheHeaderCollapsesAsTheCardsScrollUpAndComesBackOnTheLog
 
     tapAt(logoPoint());
     ASSERT_TRUE(waitFor([&] { return screen->lastScrollPosition() == 0 && screen->containerY() == start; }, 3000));
+}
+
+// Scrolled to its end, the grid and the list each show their last card clear of the floating
+// panel, whose top lies 1.5 panel heights above the bottom of the window.
+TEST_F(SetDetailScreen, TheLastRowScrollsOutFromUnderTheFloatingPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(openSet());
+    const qreal panelTop = window->height() - 1.5 * std::floor(window->height() * 0.06 + 0.5);
+    TeskCard *last = screen->set()->cards().last();
+    for (const bool grid : {true, false}) {
+        SCOPED_TRACE(grid ? "grid" : "list");
+        if (screen->gridView() != grid)
+            tapAt(floatingButton(0));
+        ASSERT_EQ(screen->gridView(), grid);
+        // Finger drags upwards until the list goes no further.
+        double before = -1;
+        for (int i = 0; i < 12 && screen->lastScrollPosition() != before; ++i) {
+            before = screen->lastScrollPosition();
+            const QPoint from(int(cw() / 2), int(window->height() * 0.75));
+            QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
+            for (int step = 1; step <= 20; ++step)
+                QTest::mouseMove(window.get(), from - QPoint(0, step * 25), 30);
+            QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 500), 300);
+            waitFor([&] { settle(); return false; }, 700); // the rebound
+        }
+        QQuickItem *lastRow = nullptr;
+        for (CardListRenderer *row : onScreen<CardListRenderer>()) {
+            if (row->card() == last)
+                lastRow = row;
+        }
+        ASSERT_TRUE(lastRow) << "the last card is in view";
+        EXPECT_LE(lastRow->mapRectToScene(lastRow->boundingRect()).bottom(), panelTop);
+    }
 }
 
 TEST_F(SetDetailScreen, TheCollectionTileOpensTheSettingsAndTheirCountingFollows)

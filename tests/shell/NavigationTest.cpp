@@ -8,7 +8,6 @@
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
-#include "screens/ScreenStandIn.h"
 #include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
 #include "shell/AppContext.h"
@@ -38,7 +37,6 @@ protected:
         ShellFixture::SetUp();
         finishFirstLoad();
     }
-    ScreenStandIn *standIn(const QString &id) const { return qobject_cast<ScreenStandIn *>(nav()->getScreen(id)); }
     ScreenCardDetail *cardDetail() const { return qobject_cast<ScreenCardDetail *>(nav()->getScreen("CARD_DETAIL")); }
 
     TeskSeries series{QVariantMap{{"id", 1}, {"name", "Scarlet Skies"}}};

@@ -96,25 +96,61 @@ QVariantMap CatalogueService::cardRow(const QSqlQuery &q, bool variant) const
     return row;
 }
 
+// A series as the series list gives it: its totals over its sets (collections left out), with
+// the sets and collections themselves when asked for.
+QVariantMap CatalogueService::seriesRow(qint64 id, QVariantList *sets, QVariantList *collections)
+{
+    QVariantMap row;
+    m_db.select(QStringLiteral("SELECT id, name, name_alt, description, accent_color, language, date_released FROM series"
+                               " WHERE id = ?"),
+                {id}, [&](const QSqlQuery &q) {
+                    row = {
+                        {QStringLiteral("setid"), id},
+                        {QStringLiteral("name"), q.value(1).toString()},
+                        {QStringLiteral("name_alt"), q.value(2).toString()},
+                        {QStringLiteral("description"), q.value(3).toString()},
+                        {QStringLiteral("accent_color"), q.value(4).toString()},
+                        {QStringLiteral("language"), q.value(5).toInt()},
+                        {QStringLiteral("date_released"), q.value(6).toLongLong()},
+                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
+                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))},
+                    };
+                });
+    if (row.isEmpty())
+        return row;
+    int cardCount = 0, secretCount = 0, variantCount = 0;
+    qint64 latest = row.value(QStringLiteral("date_released")).toLongLong();
+    QList<QPair<qint64, int>> members;
+    m_db.select(QStringLiteral("SELECT id, kind FROM sets WHERE series_id = ? ORDER BY date_released DESC, id DESC"), {id},
+                [&](const QSqlQuery &q) { members.append({q.value(0).toLongLong(), q.value(1).toInt()}); });
+    for (const auto &[setId, kind] : members) {
+        const QVariantMap set = setRow(setId);
+        if (kind == 1) {
+            if (collections)
+                collections->append(set);
+            continue;
+        }
+        cardCount += set.value(QStringLiteral("card_count")).toInt();
+        secretCount += set.value(QStringLiteral("secret_count")).toInt();
+        variantCount += set.value(QStringLiteral("variant_count")).toInt();
+        latest = std::max(latest, set.value(QStringLiteral("date_released")).toLongLong());
+        if (sets)
+            sets->append(set);
+    }
+    row.insert(QStringLiteral("card_count"), cardCount);
+    row.insert(QStringLiteral("secret_count"), secretCount);
+    row.insert(QStringLiteral("variant_count"), variantCount);
+    row.insert(QStringLiteral("date_latest"), latest);
+    return row;
+}
+
 QVariantMap CatalogueService::setResult(qint64 id)
 {
     QVariantMap set = setRow(id);
     if (set.isEmpty()) {
-        // A series id, or an id we don't know: still answered, so that no id waits for ever.
-        m_db.select(QStringLiteral("SELECT id, name, name_alt, description, date_released FROM series WHERE id = ?"), {id},
-                    [&](const QSqlQuery &q) {
-                        set = {{QStringLiteral("setid"), id},
-                               {QStringLiteral("name"), q.value(1).toString()},
-                               {QStringLiteral("name_alt"), q.value(2).toString()},
-                               {QStringLiteral("description"), q.value(3).toString()},
-                               {QStringLiteral("date_released"), q.value(4).toLongLong()},
-                               {QStringLiteral("card_count"), 0},
-                               {QStringLiteral("secret_count"), 0},
-                               {QStringLiteral("variant_count"), 0},
-                               // The same pictures as in the series list, or the series loses them.
-                               {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
-                               {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))}};
-                    });
+        // A series id, or an id we don't know: still answered, so that no id waits for ever. A
+        // series keeps the totals and pictures of the series list, or the app's series loses them.
+        set = seriesRow(id, nullptr, nullptr);
         if (set.isEmpty())
             set = {{QStringLiteral("setid"), id}};
     }
@@ -130,51 +166,14 @@ QVariantMap CatalogueService::setResult(qint64 id)
 
 MethodResult CatalogueService::fetchSeries(const Arguments &)
 {
-    QVariantList series;
     QList<qint64> ids;
-    QList<QVariantMap> rows;
-    m_db.select(QStringLiteral("SELECT id, name, name_alt, description, accent_color, language, date_released FROM series"
-                               " ORDER BY id"),
-                {}, [&](const QSqlQuery &q) {
-                    const qint64 id = q.value(0).toLongLong();
-                    ids.append(id);
-                    rows.append({
-                        {QStringLiteral("setid"), id},
-                        {QStringLiteral("name"), q.value(1).toString()},
-                        {QStringLiteral("name_alt"), q.value(2).toString()},
-                        {QStringLiteral("description"), q.value(3).toString()},
-                        {QStringLiteral("accent_color"), q.value(4).toString()},
-                        {QStringLiteral("language"), q.value(5).toInt()},
-                        {QStringLiteral("date_released"), q.value(6).toLongLong()},
-                        {QStringLiteral("image_logo"), imageUrl(QStringLiteral("/images/sets/%1-logo.png").arg(id))},
-                        {QStringLiteral("image_symbol"), imageUrl(QStringLiteral("/images/sets/%1-symbol.png").arg(id))},
-                    });
-                });
-    for (qsizetype i = 0; i < ids.size(); ++i) {
-        QVariantMap row = rows[i];
+    m_db.select(QStringLiteral("SELECT id FROM series ORDER BY id"), {},
+                [&](const QSqlQuery &q) { ids.append(q.value(0).toLongLong()); });
+    QVariantList series;
+    for (const qint64 id : ids) {
         QVariantList sets;
         QVariantList collections;
-        int cardCount = 0, secretCount = 0, variantCount = 0;
-        qint64 latest = row.value(QStringLiteral("date_released")).toLongLong();
-        QList<QPair<qint64, int>> members;
-        m_db.select(QStringLiteral("SELECT id, kind FROM sets WHERE series_id = ? ORDER BY date_released DESC, id DESC"),
-                    {ids[i]}, [&](const QSqlQuery &q) { members.append({q.value(0).toLongLong(), q.value(1).toInt()}); });
-        for (const auto &[setId, kind] : members) {
-            const QVariantMap set = setRow(setId);
-            if (kind == 1) {
-                collections.append(set);
-                continue;
-            }
-            cardCount += set.value(QStringLiteral("card_count")).toInt();
-            secretCount += set.value(QStringLiteral("secret_count")).toInt();
-            variantCount += set.value(QStringLiteral("variant_count")).toInt();
-            latest = std::max(latest, set.value(QStringLiteral("date_released")).toLongLong());
-            sets.append(set);
-        }
-        row.insert(QStringLiteral("card_count"), cardCount);
-        row.insert(QStringLiteral("secret_count"), secretCount);
-        row.insert(QStringLiteral("variant_count"), variantCount);
-        row.insert(QStringLiteral("date_latest"), latest);
+        QVariantMap row = seriesRow(id, &sets, &collections);
         row.insert(QStringLiteral("sets"), sets);
         row.insert(QStringLiteral("collections"), collections);
         series.append(row);

@@ -29,6 +29,7 @@ private:
     QString imageUrl(const QString &path) const;
     QVariantMap setRow(qint64 id);
     QVariantMap cardRow(const class QSqlQuery &q, bool variant) const;
+    QVariantMap seriesRow(qint64 id, QVariantList *sets, QVariantList *collections);
     QVariantMap setResult(qint64 id);
     QVariantList pricesOf(qint64 cardId);
 

@@ -84,7 +84,12 @@ MethodResult UserService::signedIn(qint64 userId, qint64 now)
     if (!m_db.exec(QStringLiteral("INSERT INTO sessions VALUES (?, ?, ?, ?)"),
                    {accountsecurity::tokenHash(session), userId, now, now + sessionLifetime}))
         return MethodResult::failed(QStringLiteral("Could not sign in right now"));
-    return MethodResult::ok({{QStringLiteral("user"), userRow(userId)}, {QStringLiteral("sessionid"), session}});
+    QVariantMap answer{{QStringLiteral("user"), userRow(userId)}, {QStringLiteral("sessionid"), session}};
+    // The stored collection comes with the sign-in, so a new device shows it at once.
+    const QVariantMap collection = collectionObject(userId, now);
+    if (!collection.value(QStringLiteral("cards")).toMap().isEmpty())
+        answer.insert(QStringLiteral("collection"), collection);
+    return MethodResult::ok(answer);
 }
 
 qint64 UserService::userIdByName(const QString &username)
