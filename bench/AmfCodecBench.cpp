@@ -94,7 +94,8 @@ void BM_AmfDecode(benchmark::State &state)
 }
 BENCHMARK(BM_AmfDecode)->Unit(benchmark::kMillisecond);
 
-// What the client does with an answer: read it and hand the envelope on as QVariants.
+// Reading an answer and turning all of it into Qt values (what asking for a whole answer's
+// Qt form costs; the client hands answers on as their tree).
 void BM_AmfDecodeToVariant(benchmark::State &state)
 {
     for (auto _ : state) {

@@ -2,29 +2,18 @@
 // application, offscreen with the software renderer at phone size: the time to open it (the
 // rendering of the tree and its first frame) and of each frame while the tree scrolls by a
 // finger's flick per frame.
+#include "support/BenchStage.h"
+
 #include "Mirabind.h"
-#include "core/ActivationTracker.h"
-#include "core/AppConfig.h"
 #include "core/JsonText.h"
 #include "core/ScreenNavigator.h"
-#include "core/ViewUrl.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
-#include "platform/FakeDeviceInfo.h"
-#include "platform/FakeNativeDefaults.h"
-#include "platform/FakePushService.h"
-#include "platform/FakeRatingPrompt.h"
-#include "platform/PlatformServices.h"
 #include "screens/ScreenCollection.h"
-#include "ui/TeskIcons.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -37,9 +26,7 @@ namespace {
 struct Stage
 {
     QTemporaryDir storage;
-    ActivationTracker tracker{true};
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
+    benchstage::AppStage base;
     Mirabind *app = nullptr;
     ScreenCollection *screen = nullptr;
 
@@ -60,37 +47,10 @@ struct Stage
         if (!file.open(QIODevice::WriteOnly) || file.write(JsonText::serialize(series)) <= 0)
             return false;
         file.close();
-        AppConfig::instance().setStorageDir(storage.path());
-        // Beside the benchmark's folder: the application files the build packed.
-        AppConfig::instance().setAppDir(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../appdir")));
-        // A loopback address that refuses: the benchmark never reaches a network.
-        AppConfig::instance().setValue(QStringLiteral("gateway"), QStringLiteral("http://127.0.0.1:9"));
-
-        PlatformServices::install(std::make_unique<FakeDeviceInfo>());
-        PlatformServices::install(std::make_unique<FakeNativeDefaults>());
-        PlatformServices::install(std::make_unique<FakePushService>());
-        PlatformServices::install(std::make_unique<FakeRatingPrompt>());
-        ActivationTracker::setInstance(&tracker);
-        engine = std::make_unique<QQmlEngine>();
-        TeskIcons::installImageProviders(engine.get());
-        window = std::make_unique<QQuickWindow>();
-        window->resize(540, 960);
-        QQmlComponent component(engine.get(), viewUrl(QStringLiteral("MirabindView")));
-        app = qobject_cast<Mirabind *>(component.create());
-        if (!app) {
-            qWarning("%s", qPrintable(component.errorString()));
+        benchstage::configure(storage.path());
+        if (!base.start([] { return Mirabind::database->getSeries(1).size() >= 20; }))
             return false;
-        }
-        QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
-        app->setParentItem(window->contentItem());
-        app->setSize({540, 960});
-        window->show();
-        QElapsedTimer wait;
-        wait.start();
-        while ((!app->isAppStarted() || Mirabind::database->getSeries(1).size() < 20) && wait.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (Mirabind::database->getSeries(1).size() < 20)
-            return false;
+        app = base.app();
         // Neither the first-visit prompt nor the full load: this measures the tree alone.
         app->setApplicationData(ScreenCollection::SHOWN_COLLECTION_LOGIN, true);
         Mirabind::database->hasDoneFullLoad = true;
@@ -104,19 +64,8 @@ struct Stage
         for (const QVariant &root : roots)
             screen->treeModel()->openBranch(root);
     }
-    void frame()
-    {
-        QCoreApplication::processEvents();
-        window->grabWindow();
-    }
-    void stop()
-    {
-        delete app;
-        window.reset();
-        engine.reset();
-        ActivationTracker::setInstance(nullptr);
-        PlatformServices::reset();
-    }
+    void frame() { base.frame(); }
+    void stop() { base.stop(); }
 };
 
 Stage *g_stage = nullptr;
@@ -124,20 +73,17 @@ Stage *g_stage = nullptr;
 void BM_OpenCollectionWith300Sets(benchmark::State &state)
 {
     ScreenNavigator *navigator = g_stage->app->navigator();
-    QElapsedTimer timer;
-    double worst = 0;
+    benchstage::FrameTimes frames;
     for (auto _ : state) {
         navigator->replaceScreen(TeskScreen::SCREEN_SERIES_ENGLISH);
         g_stage->frame();
-        timer.start();
+        frames.begin();
         navigator->replaceScreen(TeskScreen::SCREEN_COLLECTION);
         g_stage->openEveryBranch();
         g_stage->frame();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        state.SetIterationTime(seconds);
+        frames.end(state);
     }
-    state.counters["worst_ms"] = worst * 1000;
+    frames.report(state);
     state.counters["rows"] = g_stage->screen->treeModel()->count();
 }
 BENCHMARK(BM_OpenCollectionWith300Sets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -150,10 +96,8 @@ void BM_ScrollCollectionWith300Sets(benchmark::State &state)
     const qreal step = 40;
     qreal position = 0;
     qreal direction = 1;
-    double worst = 0;
-    int slow = 0;
+    benchstage::FrameTimes frames;
     qreal furthest = 0;
-    QElapsedTimer timer;
     for (auto _ : state) {
         position += direction * step;
         emit g_stage->screen->positionRequested(position, false);
@@ -165,16 +109,12 @@ void BM_ScrollCollectionWith300Sets(benchmark::State &state)
         } else if (position <= 0) {
             direction = 1;
         }
-        timer.start();
+        frames.begin();
         g_stage->frame();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        slow += seconds > 0.008;
+        frames.end(state);
         furthest = std::max(furthest, g_stage->screen->listPosition());
-        state.SetIterationTime(seconds);
     }
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["frames_over_8ms"] = slow;
+    frames.report(state);
     state.counters["furthest_px"] = furthest;
     state.counters["rows"] = g_stage->screen->treeModel()->count();
 }
@@ -184,8 +124,7 @@ BENCHMARK(BM_ScrollCollectionWith300Sets)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
+    benchstage::useOffscreenSoftwareRenderer();
     QGuiApplication app(argc, argv);
     Stage stage;
     if (!stage.start())

@@ -4,43 +4,28 @@
 // 300 cards in place of the series list; the series list again while its 60 logos download
 // from a loopback server and decode; a 300-card set in its grid and list views, collapsing its
 // header on the way down; and ticking all 300 at once.
+#include "support/BenchStage.h"
+
 #include "Mirabind.h"
-#include "core/ActivationTracker.h"
-#include "core/AppConfig.h"
 #include "core/ScreenNavigator.h"
-#include "core/ViewUrl.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
-#include "platform/FakeDeviceInfo.h"
-#include "platform/FakeNativeDefaults.h"
-#include "platform/FakePushService.h"
-#include "platform/FakeRatingPrompt.h"
-#include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSetDetail.h"
-#include "ui/TeskIcons.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MirabindPlugin)
@@ -70,103 +55,27 @@ QByteArray logoPng()
     return png;
 }
 
-// Answers every GET with the logo, on a thread of its own as a far server would.
-class LogoServer : public QThread
-{
-public:
-    explicit LogoServer(QByteArray png)
-        : m_png(std::move(png))
-    {
-        start();
-        m_ready.acquire();
-    }
-    ~LogoServer() override
-    {
-        quit();
-        wait();
-    }
-    quint16 port() const { return m_port; }
-    int served() const { return m_served; }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost);
-        m_port = server.serverPort();
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                auto pending = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, pending] { answer(socket, *pending); });
-            }
-        });
-        m_ready.release();
-        exec();
-    }
-
-private:
-    void answer(QTcpSocket *socket, QByteArray &pending)
-    {
-        pending += socket->readAll();
-        for (qsizetype end; (end = pending.indexOf("\r\n\r\n")) >= 0; pending.remove(0, end + 4)) {
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(m_png.size())
-                          + "\r\n\r\n" + m_png);
-            ++m_served;
-        }
-    }
-
-    QByteArray m_png;
-    QSemaphore m_ready;
-    std::atomic<quint16> m_port = 0;
-    std::atomic<int> m_served = 0;
-};
-
 struct Stage
 {
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
-    Mirabind *app = nullptr;
+    benchstage::AppStage base;
     ScreenNavigator *navigator = nullptr;
     ScreenSeries *screen = nullptr;
     ScreenSetDetail *setScreen = nullptr;
     std::unique_ptr<TeskSet> bigSet;
     std::vector<std::unique_ptr<TeskCard>> bigSetCards;
-    ActivationTracker tracker{true};
     std::vector<std::unique_ptr<TeskSeries>> series;
     std::unique_ptr<TeskSet> set;
     std::vector<std::unique_ptr<TeskCard>> cards;
     std::vector<std::unique_ptr<TeskSeries>> seriesWithLogos;
-    std::unique_ptr<LogoServer> logos;
+    std::unique_ptr<benchstage::PictureServer> logos;
 
     bool start()
     {
-        PlatformServices::install(std::make_unique<FakeDeviceInfo>());
-        PlatformServices::install(std::make_unique<FakeNativeDefaults>());
-        PlatformServices::install(std::make_unique<FakePushService>());
-        PlatformServices::install(std::make_unique<FakeRatingPrompt>());
-        ActivationTracker::setInstance(&tracker);
-        engine = std::make_unique<QQmlEngine>();
-        TeskIcons::installImageProviders(engine.get());
-        window = std::make_unique<QQuickWindow>();
-        window->resize(540, 960);
-        QQmlComponent component(engine.get(), viewUrl(QStringLiteral("MirabindView")));
-        app = qobject_cast<Mirabind *>(component.create());
-        if (!app) {
-            qWarning("%s", qPrintable(component.errorString()));
+        if (!base.start())
             return false;
-        }
-        QQmlEngine::setObjectOwnership(app, QQmlEngine::CppOwnership);
-        app->setParentItem(window->contentItem());
-        app->setSize({540, 960});
-        window->show();
-        QElapsedTimer wait;
-        wait.start();
-        while (!app->isAppStarted() && wait.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
         // A navigator of its own, above the application's (whose series never arrive here).
-        navigator = new ScreenNavigator(app);
+        navigator = new ScreenNavigator(base.app());
         navigator->setZ(100);
         navigator->setSize({540, 960});
         navigator->setTransitionDuration(0);
@@ -232,7 +141,7 @@ struct Stage
     void showSeriesWithLogos(int round)
     {
         if (!logos)
-            logos = std::make_unique<LogoServer>(logoPng());
+            logos = std::make_unique<benchstage::PictureServer>(logoPng());
         screen->toggleContentListRenderer(false);
         screen->listModel()->setRecords(QList<TeskSeries *>());
         seriesWithLogos.clear();
@@ -270,23 +179,12 @@ struct Stage
         for (int i = 0; i < 60; ++i) // the tweens of the header and the list end
             frame();
     }
-    // One frame: events, polish, layout and the software renderer's drawing.
-    void frame()
-    {
-        QCoreApplication::processEvents();
-        window->grabWindow();
-    }
+    void frame() { base.frame(); }
     void stop()
     {
         logos.reset();
         delete navigator;
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete app;
-        window.reset();
-        engine.reset();
-        ActivationTracker::setInstance(nullptr);
-        PlatformServices::reset();
+        base.stop();
     }
 };
 
@@ -299,10 +197,8 @@ void scrollFrames(benchmark::State &state)
     const qreal step = 40;
     qreal position = 0;
     qreal direction = 1;
-    double worst = 0;
-    int slow = 0;
+    benchstage::FrameTimes frames;
     qreal furthest = 0;
-    QElapsedTimer timer;
     for (auto _ : state) {
         position += direction * step;
         emit g_stage->screen->positionRequested(position, false);
@@ -312,16 +208,12 @@ void scrollFrames(benchmark::State &state)
         } else if (position <= 0) {
             direction = 1;
         }
-        timer.start();
+        frames.begin();
         g_stage->frame();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        slow += seconds > 0.008;
+        frames.end(state);
         furthest = std::max(furthest, g_stage->screen->listPosition());
-        state.SetIterationTime(seconds);
     }
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["frames_over_8ms"] = slow;
+    frames.report(state);
     state.counters["furthest_px"] = furthest;
     state.counters["rows"] = double(g_stage->screen->listModel()->count());
 }
@@ -348,22 +240,19 @@ BENCHMARK(BM_Scroll300SearchResults)->UseManualTime()->Unit(benchmark::kMillisec
 // made, laid out and drawn for the first time on this screen.
 void BM_First300SearchResultsFrame(benchmark::State &state)
 {
-    double worst = 0;
-    QElapsedTimer timer;
+    benchstage::FrameTimes frames;
     for (auto _ : state) {
         g_stage->showSeries();
         QList<TeskCard *> list;
         for (auto &c : g_stage->cards)
             list << c.get();
-        timer.start();
+        frames.begin();
         g_stage->screen->toggleContentListRenderer(true);
         g_stage->screen->listModel()->setRecords(list);
         g_stage->frame();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        state.SetIterationTime(seconds);
+        frames.end(state);
     }
-    state.counters["worst_ms"] = worst * 1000;
+    frames.report(state);
     state.counters["rows"] = double(g_stage->screen->listModel()->count());
 }
 BENCHMARK(BM_First300SearchResultsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -388,11 +277,9 @@ void setScrollFrames(benchmark::State &state, bool grid)
     const qreal step = 40;
     qreal position = 0;
     qreal direction = 1;
-    double worst = 0;
-    int slow = 0;
+    benchstage::FrameTimes frames;
     double furthest = 0;
     bool collapsed = false;
-    QElapsedTimer timer;
     for (auto _ : state) {
         const double before = screen->lastScrollPosition();
         position += direction * step;
@@ -403,17 +290,13 @@ void setScrollFrames(benchmark::State &state, bool grid)
         } else if (position <= 0) {
             direction = 1;
         }
-        timer.start();
+        frames.begin();
         g_stage->frame();
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        worst = std::max(worst, seconds);
-        slow += seconds > 0.008;
+        frames.end(state);
         furthest = std::max(furthest, screen->lastScrollPosition());
         collapsed = collapsed || screen->containerY() == screen->targetYPosition();
-        state.SetIterationTime(seconds);
     }
-    state.counters["worst_ms"] = worst * 1000;
-    state.counters["frames_over_8ms"] = slow;
+    frames.report(state);
     state.counters["furthest_px"] = furthest;
     state.counters["header_collapsed"] = collapsed;
     state.counters["cards"] = double(screen->cardsModel()->count());
@@ -436,8 +319,8 @@ void BM_SelectAll300Cards(benchmark::State &state)
 {
     g_stage->showSet(true);
     ScreenSetDetail *screen = g_stage->setScreen;
-    double worstTick = 0;
-    double worstFrame = 0;
+    benchstage::FrameTimes selects;
+    benchstage::FrameTimes frames;
     double ticks = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
@@ -446,14 +329,14 @@ void BM_SelectAll300Cards(benchmark::State &state)
         const double tick = double(timer.nsecsElapsed()) / 1e9;
         g_stage->frame();
         const double total = double(timer.nsecsElapsed()) / 1e9;
-        worstTick = std::max(worstTick, tick);
+        selects.add(tick);
+        frames.add(total - tick);
         ticks += tick;
-        worstFrame = std::max(worstFrame, total - tick);
         state.SetIterationTime(total);
     }
-    state.counters["worst_select_ms"] = worstTick * 1000;
+    state.counters["worst_select_ms"] = selects.worst() * 1000;
     state.counters["mean_select_ms"] = ticks * 1000 / double(state.iterations());
-    state.counters["worst_frame_ms"] = worstFrame * 1000;
+    state.counters["worst_frame_ms"] = frames.worst() * 1000;
     state.counters["cards"] = double(screen->cardsInView().size());
 }
 BENCHMARK(BM_SelectAll300Cards)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
@@ -462,17 +345,10 @@ BENCHMARK(BM_SelectAll300Cards)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qgetenv("QT_QUICK_BACKEND").isEmpty())
-        qputenv("QT_QUICK_BACKEND", "software");
+    benchstage::useOffscreenSoftwareRenderer();
     QGuiApplication app(argc, argv);
     QTemporaryDir storage;
-    AppConfig::instance().setStorageDir(storage.path());
-    // Beside the benchmark's folder: the application files the build packed.
-    AppConfig::instance().setAppDir(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../appdir")));
-    // A loopback address that refuses: the benchmark never reaches a network.
-    AppConfig::instance().setValue(QStringLiteral("gateway"), QStringLiteral("http://127.0.0.1:9"));
+    benchstage::configure(storage.path());
 
     Stage stage;
     if (!stage.start())

@@ -33,7 +33,8 @@ void GlobalAnswers::onData(const Event &event)
             m_app.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString);
     }
 
-    const QVariantMap params = e->params.toMap();
+    // Member by member: a large answer (a set answer) is never turned into Qt values here.
+    const AnswerValue params = e->params;
     const QString sessionID = params.value(QStringLiteral("sessionid")).toString();
     if (params.contains(QStringLiteral("user"))) {
         TeskCollection *collection = database ? database->collection() : nullptr;
@@ -97,7 +98,7 @@ void GlobalAnswers::onError(const Event &event)
                                      ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
                                      : e->errorString);
     }
-    if (Loose::truthy(e->params.toMap().value(QStringLiteral("logout"))))
+    if (Loose::truthy(e->params.value(QStringLiteral("logout"))))
         Mirabind::user->clearUserData();
 }
 

@@ -132,7 +132,7 @@ public:
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
 
-    // Navigation. Every screen is made once at start-up and reused.
+    // Navigation (ShellNavigation). Each screen is made once and reused.
     // Only "SERIES_ENGLISH" is left on the stack.
     virtual void showHome();
     void showSeries(TeskSeries *series);

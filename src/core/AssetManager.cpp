@@ -9,6 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
+#include <cstring>
+
 AssetManager::AssetManager(const QString &directory, QObject *parent)
     : QObject(parent)
     , m_directory(directory)
@@ -108,16 +110,73 @@ QMutex g_prefetchLock;
 QHash<QString, QFuture<QImage>> g_prefetched;
 } // namespace
 
+QImage AssetManager::decodePicture(const QByteArray &bytes)
+{
+    QImage decoded;
+    if (!decoded.loadFromData(bytes))
+        return decoded;
+    // In place: the picture is not copied once more.
+    decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return decoded;
+}
+
+QStringList AssetManager::stripPaths(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    QStringList strips;
+    for (int i = 0;; ++i) {
+        const QString strip = dir.filePath(QStringLiteral("%1.strip%2.%3").arg(info.completeBaseName()).arg(i).arg(info.suffix()));
+        if (!QFileInfo::exists(strip))
+            break;
+        strips.push_back(strip);
+    }
+    return strips.size() > 1 ? strips : QStringList();
+}
+
+QImage AssetManager::joinStrips(const QList<QImage> &strips, QSize size)
+{
+    int rows = 0;
+    for (const QImage &strip : strips) {
+        if (strip.isNull() || strip.width() != size.width() || strip.format() != QImage::Format_ARGB32_Premultiplied)
+            return {};
+        rows += strip.height();
+    }
+    if (rows != size.height())
+        return {};
+    QImage joined(size, QImage::Format_ARGB32_Premultiplied);
+    if (joined.isNull())
+        return {};
+    int top = 0;
+    for (const QImage &strip : strips) {
+        for (int y = 0; y < strip.height(); ++y)
+            std::memcpy(joined.scanLine(top + y), strip.constScanLine(y), size_t(strip.bytesPerLine()));
+        top += strip.height();
+    }
+    return joined;
+}
+
 QFuture<QImage> AssetManager::decodeLater(const QString &path, const QByteArray &bytes)
 {
     return QtConcurrent::run([path, bytes] {
-        QImage decoded;
-        if (!decoded.loadFromData(bytes.isNull() ? readWhole(path) : bytes)) {
-            qWarning("AssetManager: %s is not a picture", qPrintable(path));
-            return decoded;
+        // Bands of the picture written beside it decode side by side on the pool; any that
+        // don't make up the whole picture are passed over for the picture itself.
+        if (const QStringList strips = stripPaths(path); !strips.isEmpty()) {
+            QList<QFuture<QImage>> bands;
+            for (const QString &strip : strips)
+                bands.push_back(QtConcurrent::run([strip] { return decodePicture(readWhole(strip)); }));
+            const QSize size = QImageReader(path).size();
+            QList<QImage> decoded;
+            for (QFuture<QImage> &band : bands)
+                decoded.push_back(band.result());
+            QImage joined = joinStrips(decoded, size);
+            if (!joined.isNull())
+                return joined;
+            qWarning("AssetManager: the bands of %s don't make up the picture; it is decoded whole", qPrintable(path));
         }
-        // In place: the picture is not copied once more.
-        decoded.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QImage decoded = decodePicture(bytes.isNull() ? readWhole(path) : bytes);
+        if (decoded.isNull())
+            qWarning("AssetManager: %s is not a picture", qPrintable(path));
         return decoded;
     });
 }

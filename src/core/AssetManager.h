@@ -50,6 +50,9 @@ public:
     // Starts reading and decoding a picture on the pool before any manager asks for it, so that
     // the start can go on meanwhile; the first manager that loads that file takes the result.
     static void prefetch(const QString &path);
+    // Bands of a picture, top to bottom, put together into one picture of that size; a null
+    // picture when they don't make it up exactly.
+    static QImage joinStrips(const QList<QImage> &strips, QSize size);
 
 signals:
     void loaded();
@@ -57,6 +60,10 @@ signals:
 private:
     void loadFile(const QString &fileName);
     static QFuture<QImage> decodeLater(const QString &path, const QByteArray &bytes);
+    static QImage decodePicture(const QByteArray &bytes);
+    // The bands of a picture written beside it ("assets.strip0.png" onwards), top to bottom;
+    // empty unless there are at least two.
+    static QStringList stripPaths(const QString &path);
     static QFuture<QImage> takePrefetched(const QString &path);
     static QByteArray readWhole(const QString &path);
 

@@ -125,7 +125,7 @@ bool truthy(const JsonText::View &value)
     case Type::String:
         return !value.text().isEmpty();
     default:
-        return truthy(value.toVariant());
+        return Loose::truthy(value.toVariant());
     }
 }
 
@@ -144,7 +144,7 @@ double toNumber(const JsonText::View &value)
     case Type::String:
         return textToNumber(value.text());
     default:
-        return toNumber(value.toVariant());
+        return Loose::toNumber(value.toVariant());
     }
 }
 
@@ -162,7 +162,68 @@ QString toText(const JsonText::View &value)
     case Type::String:
         return value.text();
     default:
-        return toText(value.toVariant());
+        return Loose::toText(value.toVariant());
+    }
+}
+
+bool tree::truthy(const AmfValue &value)
+{
+    using Type = AmfValue::Type;
+    switch (value.type()) {
+    case Type::Undefined:
+    case Type::Null:
+        return false;
+    case Type::Bool:
+        return value.toBool();
+    case Type::Integer:
+        return value.toInteger() != 0;
+    case Type::Double: {
+        const double d = value.toDouble();
+        return d != 0 && !std::isnan(d);
+    }
+    case Type::String:
+        return !value.toString().isEmpty();
+    default:
+        return Loose::truthy(value.toVariant());
+    }
+}
+
+double tree::toNumber(const AmfValue &value)
+{
+    using Type = AmfValue::Type;
+    switch (value.type()) {
+    case Type::Undefined:
+        return kNaN;
+    case Type::Null:
+        return 0;
+    case Type::Bool:
+        return value.toBool() ? 1 : 0;
+    case Type::Integer:
+    case Type::Double:
+        return value.toDouble();
+    case Type::String:
+        return textToNumber(value.toString());
+    default:
+        return Loose::toNumber(value.toVariant());
+    }
+}
+
+QString tree::toText(const AmfValue &value)
+{
+    using Type = AmfValue::Type;
+    switch (value.type()) {
+    case Type::Undefined:
+    case Type::Null:
+        return QStringLiteral("");
+    case Type::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case Type::Integer:
+    case Type::Double:
+        return Numbers::toText(value.toDouble());
+    case Type::String:
+        return value.toString();
+    default:
+        return Loose::toText(value.toVariant());
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/JsonText.h"
+#include "network/amf/AmfValue.h"
 
 #include <QVariant>
 
+#include <concepts>
 #include <cstdint>
 
 // How the server's answers and rows are read: loosely, the way the server's other clients do.
@@ -23,6 +25,32 @@ QString toText(const QVariant &value);
 bool truthy(const JsonText::View &value);
 double toNumber(const JsonText::View &value);
 QString toText(const JsonText::View &value);
+// And of a value read from an answer's AMF tree: each gives what it gives for the tree's
+// toVariant(). Taken by AmfValue alone, since its converting constructors would make a plain
+// text or number ambiguous between these and the QVariant forms.
+namespace tree {
+bool truthy(const AmfValue &value);
+double toNumber(const AmfValue &value);
+QString toText(const AmfValue &value);
+} // namespace tree
+template <typename T>
+    requires std::same_as<T, AmfValue>
+bool truthy(const T &value)
+{
+    return tree::truthy(value);
+}
+template <typename T>
+    requires std::same_as<T, AmfValue>
+double toNumber(const T &value)
+{
+    return tree::toNumber(value);
+}
+template <typename T>
+    requires std::same_as<T, AmfValue>
+QString toText(const T &value)
+{
+    return tree::toText(value);
+}
 // An unsigned 32-bit value of a number: truncated, taken modulo 2^32; 0 for NaN and infinities.
 uint32_t toUint32(double value);
 // A whole-number key for ids held in maps; ids that are not finite numbers give no key.

@@ -21,17 +21,59 @@ void ScreenNavigator::addScreen(const QString &id, OrvendiScreen *screen, Transi
 {
     if (!screen || m_screens.contains(id))
         return;
-    m_screens.insert(id, Entry{screen, pushTransition, popTransition});
+    m_screens.insert(id, Entry{nullptr, pushTransition, popTransition});
+    adopt(id, screen);
+}
+
+void ScreenNavigator::addScreenOnFirstUse(const QString &id, std::function<OrvendiScreen *()> make,
+                                          Transition pushTransition, Transition popTransition)
+{
+    if (!make || m_screens.contains(id))
+        return;
+    m_screens.insert(id, Entry{nullptr, pushTransition, popTransition});
+    m_pending.insert(id, std::move(make));
+}
+
+void ScreenNavigator::adopt(const QString &id, OrvendiScreen *screen)
+{
+    m_screens[id].screen = screen;
     screen->setParentItem(this);
     screen->setSize(size());
     screen->setVisible(false);
     screen->setOwner(this, id);
 }
 
+OrvendiScreen *ScreenNavigator::makePending(const QString &id)
+{
+    // Taken out first: a screen whose making asks for itself gets nothing, not a second copy.
+    const std::function<OrvendiScreen *()> make = m_pending.take(id);
+    OrvendiScreen *screen = make();
+    if (screen)
+        adopt(id, screen);
+    else
+        m_screens.remove(id); // as a screen that failed to load at start: never shown
+    return screen;
+}
+
+bool ScreenNavigator::isKnown(const QString &id)
+{
+    return m_screens.contains(id) && (!m_pending.contains(id) || makePending(id));
+}
+
 OrvendiScreen *ScreenNavigator::getScreen(const QString &id) const
 {
     const auto it = m_screens.constFind(id);
-    return it == m_screens.constEnd() ? nullptr : it->screen.data();
+    if (it == m_screens.constEnd())
+        return nullptr;
+    if (!it->screen && m_pending.contains(id))
+        return const_cast<ScreenNavigator *>(this)->makePending(id); // made on first use
+    return it->screen.data();
+}
+
+bool ScreenNavigator::isScreenMade(const QString &id) const
+{
+    const auto it = m_screens.constFind(id);
+    return it != m_screens.constEnd() && it->screen;
 }
 
 void ScreenNavigator::setDefaultTransitions(Transition push, Transition pop)
@@ -58,7 +100,7 @@ ScreenNavigator::Transition ScreenNavigator::resolvePop(const QString &id, Trans
 
 void ScreenNavigator::pushScreen(const QString &id, Transition transition)
 {
-    if (!m_screens.contains(id))
+    if (!isKnown(id))
         return;
     QStringList next = m_stack;
     next << id;
@@ -77,7 +119,7 @@ void ScreenNavigator::popScreen(Transition transition)
 
 void ScreenNavigator::replaceScreen(const QString &id, Transition transition)
 {
-    if (!m_screens.contains(id))
+    if (!isKnown(id))
         return;
     QStringList next = m_stack;
     if (next.isEmpty())
@@ -89,14 +131,14 @@ void ScreenNavigator::replaceScreen(const QString &id, Transition transition)
 
 void ScreenNavigator::popToRootAndReplace(const QString &id, Transition transition)
 {
-    if (!m_screens.contains(id))
+    if (!isKnown(id))
         return;
     change({id}, resolvePush(id, transition));
 }
 
 void ScreenNavigator::setRootScreenID(const QString &id)
 {
-    if (!m_screens.contains(id))
+    if (!isKnown(id))
         return;
     change({id}, Transition::None);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class OrvendiScreen;
 class QParallelAnimationGroup;
 
@@ -33,8 +35,17 @@ public:
     // Registers a screen once; it stays a child of the navigator for the whole run.
     void addScreen(const QString &id, OrvendiScreen *screen, Transition pushTransition = Transition::Default,
                    Transition popTransition = Transition::Default);
+    // Registers a screen that is made the first time it is asked for (getScreen, a push), so a
+    // start makes only what it shows; `make` returns the screen, which is then registered as by
+    // addScreen.
+    void addScreenOnFirstUse(const QString &id, std::function<OrvendiScreen *()> make,
+                             Transition pushTransition = Transition::Default,
+                             Transition popTransition = Transition::Default);
     bool hasScreen(const QString &id) const { return m_screens.contains(id); }
+    // The screen of that id, made now if it was registered to be made on first use.
     OrvendiScreen *getScreen(const QString &id) const;
+    // Whether the screen of that id exists yet.
+    bool isScreenMade(const QString &id) const;
 
     void pushScreen(const QString &id, Transition transition = Transition::Default);
     // With one screen left it does nothing.
@@ -70,6 +81,11 @@ private:
         Transition pop = Transition::Default;
     };
 
+    void adopt(const QString &id, OrvendiScreen *screen);
+    OrvendiScreen *makePending(const QString &id);
+    // Registered and, if it was to be made on first use, made now.
+    bool isKnown(const QString &id);
+
     void change(QStringList stack, Transition transition);
     void present(OrvendiScreen *from, OrvendiScreen *to, Transition transition);
     void finishAnimation();
@@ -78,6 +94,7 @@ private:
     Transition resolvePop(const QString &id, Transition transition) const;
 
     QHash<QString, Entry> m_screens;
+    QHash<QString, std::function<OrvendiScreen *()>> m_pending; // registered, not made yet
     QStringList m_stack;
     Transition m_defaultPush = Transition::CoverLeft;
     Transition m_defaultPop = Transition::RevealRight;

@@ -42,9 +42,7 @@ AMFLoader::AMFLoader(const QString &gatewayURL, int timeout, QObject *parent)
     , gatewayURL(gatewayURL)
     , callTimeout(timeout * 1000)
     , m_endpoint(endpointFor(gatewayURL))
-    , m_sslConfiguration(QSslConfiguration::defaultConfiguration())
 {
-    m_sslConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (m_endpoint.isEmpty())
         qWarning("AMFLoader: the gateway address is refused (it must be https, or http on loopback)");
     idleTimer.setInterval(30000);
@@ -93,7 +91,7 @@ QUrl AMFLoader::endpointFor(const QString &gatewayURL)
 void AMFLoader::setSslConfiguration(const QSslConfiguration &configuration)
 {
     m_sslConfiguration = configuration;
-    m_sslConfiguration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    m_sslConfiguration->setPeerVerifyMode(QSslSocket::VerifyPeer);
 }
 
 void AMFLoader::addHeader(const QString &headerName, const QVariant &value)
@@ -178,8 +176,13 @@ AMFLoaderRequestPtr AMFLoader::send(const QString &method, const QVariantList &a
     } else {
         QNetworkRequest httpRequest(m_endpoint);
         httpRequest.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-amf"));
-        if (m_endpoint.scheme() == QLatin1String("https"))
-            httpRequest.setSslConfiguration(m_sslConfiguration);
+        if (m_endpoint.scheme() == QLatin1String("https")) {
+            if (!m_sslConfiguration) {
+                m_sslConfiguration = QSslConfiguration::defaultConfiguration();
+                m_sslConfiguration->setPeerVerifyMode(QSslSocket::VerifyPeer);
+            }
+            httpRequest.setSslConfiguration(*m_sslConfiguration);
+        }
         QNetworkReply *reply = gateway->manager->post(httpRequest, packet);
         gateway->replies.insert(reply, weakRequest);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
@@ -259,7 +262,8 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
         if (!result && !message.targetUri.endsWith(QLatin1String("/onStatus"))) {
             failed(QString());
         } else {
-            const QVariant answer = message.body.toVariant();
+            // Handed on as the tree it arrived as: whoever needs Qt values makes them.
+            const AnswerValue answer(message.body);
             // One call travels per reply: an answer on it that names no call, or another one,
             // still belongs to this call and ends it as a fault.
             if (const AMFLoaderRequestPtr own = request.lock(); own && !answersCall(answer, *own))
@@ -274,13 +278,13 @@ void AMFLoader::onReplyFinished(QNetworkReply *reply)
     }
 }
 
-bool AMFLoader::answersCall(const QVariant &answer, const AMFLoaderRequest &request)
+bool AMFLoader::answersCall(const AnswerValue &answer, const AMFLoaderRequest &request)
 {
-    const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = answer.value(QStringLiteral("requestID"));
     return answer.isValid() && Loose::truthy(id) && id.toString() == request.requestID();
 }
 
-void AMFLoader::onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request)
+void AMFLoader::onForeignAnswer(const AnswerValue &answer, bool result, const AMFLoaderRequestPtr &request)
 {
     const bool inFlight = requestsById.value(request->requestID()) == request;
     if (!inFlight) {
@@ -294,7 +298,7 @@ void AMFLoader::onForeignAnswer(const QVariant &answer, bool result, const AMFLo
     // Listeners hear "onFault" as for any answer without a known id, now tied to the call it
     // came back on, and the call's callback gets the same outcome.
     auto event = std::make_shared<AMFLoaderEvent>(
-        AMFLoaderEvent::ON_FAULT, result ? QVariant(QVariantMap{{QStringLiteral("params"), answer}}) : answer);
+        AMFLoaderEvent::ON_FAULT, result ? AnswerValue(QVariantMap{{QStringLiteral("params"), answer.toVariant()}}) : answer);
     event->setRequest(request);
     request->setTimeout(0);
     const QPointer<AMFLoader> self(this);
@@ -311,12 +315,12 @@ void AMFLoader::dispatchOutcome(const AMFLoaderEventPtr &event)
     dispatchEvent(event->type(), QVariant::fromValue(event));
 }
 
-void AMFLoader::onResult(const QVariant &answer)
+void AMFLoader::onResult(const AnswerValue &answer)
 {
-    const QVariant id = answer.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = answer.value(QStringLiteral("requestID"));
     if (!answer.isValid() || !Loose::truthy(id)) {
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT,
-                                                      QVariantMap{{QStringLiteral("params"), answer}});
+                                                      QVariantMap{{QStringLiteral("params"), answer.toVariant()}});
         dispatchOutcome(event);
         return;
     }
@@ -337,9 +341,9 @@ void AMFLoader::onResult(const QVariant &answer)
         removeRequest(request);
 }
 
-void AMFLoader::onFault(const QVariant &fault)
+void AMFLoader::onFault(const AnswerValue &fault)
 {
-    const QVariant id = fault.toMap().value(QStringLiteral("requestID"));
+    const QVariant id = fault.value(QStringLiteral("requestID"));
     const AMFLoaderRequestPtr request =
         Loose::truthy(id) ? requestsById.value(id.toString()) : AMFLoaderRequestPtr();
     if (!request) {

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -63,8 +64,8 @@ public:
 protected:
     struct Connection;
 
-    void onResult(const QVariant &answer);
-    void onFault(const QVariant &fault);
+    void onResult(const AnswerValue &answer);
+    void onFault(const AnswerValue &fault);
     void onRequestTimeout(const AMFLoaderRequestPtr &request);
 
     std::unique_ptr<Connection> gateway;
@@ -85,14 +86,16 @@ private:
     void closeConnection(bool abortReplies);
     void pruneRetired();
     void onReplyFinished(QNetworkReply *reply);
-    static bool answersCall(const QVariant &answer, const AMFLoaderRequest &request);
-    void onForeignAnswer(const QVariant &answer, bool result, const AMFLoaderRequestPtr &request);
+    static bool answersCall(const AnswerValue &answer, const AMFLoaderRequest &request);
+    void onForeignAnswer(const AnswerValue &answer, bool result, const AMFLoaderRequestPtr &request);
     void failRequest(const std::weak_ptr<AMFLoaderRequest> &request, const QString &errorString);
     void removeRequest(const AMFLoaderRequestPtr &request);
     void onIdleTick();
     void dispatchOutcome(const AMFLoaderEventPtr &event);
 
     QUrl m_endpoint;
-    QSslConfiguration m_sslConfiguration;
+    // Taken from the system's defaults at the first https call: reading them loads the TLS
+    // library, which a start that calls nothing (or calls over loopback http) needn't wait for.
+    std::optional<QSslConfiguration> m_sslConfiguration;
     std::vector<std::unique_ptr<Connection>> m_retired;
 };

@@ -21,26 +21,44 @@ AMFLoaderEventPtr AMFLoaderEvent::from(const Event &event)
     return event.data.value<AMFLoaderEventPtr>();
 }
 
+AMFLoaderEvent::AMFLoaderEvent(const QString &type, const AnswerValue &response)
+    : AMFLoaderEvent(type)
+{
+    if (response.isValid())
+        setResponse(response);
+}
+
 void AMFLoaderEvent::setResponse(const QVariant &response)
 {
     m_response = response;
-    const QVariantMap r = response.toMap();
-    params = r.value(QStringLiteral("params"));
+    readEnvelope();
+}
+
+void AMFLoaderEvent::setResponse(const AnswerValue &response)
+{
+    m_response = response;
+    readEnvelope();
+}
+
+// Member by member, so that a tree's "params" stays a tree until someone asks for Qt values.
+void AMFLoaderEvent::readEnvelope()
+{
+    const AnswerValue &r = m_response;
+    params = r.member(QStringLiteral("params"));
     success = Loose::truthy(r.value(QStringLiteral("status")));
     serverTime = Loose::toNumber(r.value(QStringLiteral("curtime")));
 
-    const QVariantMap p = params.toMap();
-    const QVariant paramsMethod = p.value(QStringLiteral("method"));
+    const QVariant paramsMethod = params.value(QStringLiteral("method"));
     methodCalled = params.isValid() && Loose::truthy(paramsMethod) ? paramsMethod.toString()
                                                                : r.value(QStringLiteral("method")).toString();
-    const QVariant paramsService = p.value(QStringLiteral("service"));
+    const QVariant paramsService = params.value(QStringLiteral("service"));
     const QVariant service = r.value(QStringLiteral("service"));
     serviceCalled = Loose::truthy(paramsService) ? paramsService.toString() : Loose::truthy(service) ? service.toString() : QString();
 
     const QVariant id = r.value(QStringLiteral("requestID"));
     if (Loose::truthy(id))
         requestID = id.toString();
-    const QVariant text = p.value(QStringLiteral("message"));
+    const QVariant text = params.value(QStringLiteral("message"));
     if (params.isValid() && Loose::truthy(text))
         message = text.toString();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/AnswerValue.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -24,6 +26,8 @@ public:
     static inline const QString ON_CREATED = QStringLiteral("onCreated");
 
     explicit AMFLoaderEvent(const QString &type, const QVariant &response = {});
+    // An outcome read from the answer as it arrived (its tree, from the client).
+    AMFLoaderEvent(const QString &type, const AnswerValue &response);
 
     // The outcome carried by an event of the client (its data), or null.
     static std::shared_ptr<AMFLoaderEvent> from(const Event &event);
@@ -36,7 +40,8 @@ public:
     bool hasExpired = false;
     bool hasErrored = false;
     bool success = false;
-    QVariant params;
+    // The envelope's "params"; a part of the answer's tree when the outcome came as one.
+    AnswerValue params;
     QVariantList errors;
     QString errorString;
     QString message;
@@ -46,13 +51,16 @@ public:
     // The request's id and call names replace those of the envelope.
     void setRequest(const std::shared_ptr<AMFLoaderRequest> &request);
 
-    QVariant response() const { return m_response; }
+    QVariant response() const { return m_response.toVariant(); }
     void setResponse(const QVariant &response);
+    void setResponse(const AnswerValue &response);
 
 private:
+    void readEnvelope();
+
     QString m_type;
     std::shared_ptr<AMFLoaderRequest> m_request;
-    QVariant m_response;
+    AnswerValue m_response;
 };
 
 using AMFLoaderEventPtr = std::shared_ptr<AMFLoaderEvent>;

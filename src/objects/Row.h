@@ -1,20 +1,23 @@
 #pragma once
 
 #include "core/JsonText.h"
+#include "network/amf/AmfValue.h"
 
 #include <QList>
 #include <QVariantMap>
 
 #include <array>
 
-// One row of the catalogue as the records read it: from an answer's Qt values, or in place
-// from a parsed cache file (so that loading a large catalogue builds no Qt values it drops).
+// One row of the catalogue as the records read it: from Qt values, from an answer's AMF tree
+// as it arrived, or in place from a parsed cache file (so that loading a large catalogue, or a
+// large answer, builds no Qt values it drops). Each reading gives what it gives for Qt values.
 class Row
 {
 public:
     Row() = default;
     explicit Row(const QVariant &value);
     explicit Row(const JsonText::View &view);
+    explicit Row(const AmfValue &tree);
 
     bool isObject() const;
     // The member's value; an invalid QVariant when missing.
@@ -28,12 +31,21 @@ public:
     QVariantMap toMap() const;
     // Rows read in place (from a parsed file) give their members as views, in one pass over
     // the row; rows of Qt values give them as QVariants. Missing members stay missing.
-    bool isInPlace() const { return m_inPlace; }
+    bool isInPlace() const { return m_source == Source::Json; }
+    // Rows of an answer's tree give their members as AMF values, in one pass over the row.
+    bool isTree() const { return m_source == Source::Amf; }
     template <size_t N>
     std::array<JsonText::View, N> views(const std::array<QLatin1StringView, N> &keys) const
     {
         std::array<JsonText::View, N> out;
         m_view.members(keys.data(), qsizetype(N), out.data());
+        return out;
+    }
+    template <size_t N>
+    std::array<AmfValue, N> trees(const std::array<QLatin1StringView, N> &keys) const
+    {
+        std::array<AmfValue, N> out;
+        trees(keys.data(), qsizetype(N), out.data());
         return out;
     }
     template <size_t N>
@@ -45,9 +57,15 @@ public:
     }
 
 private:
+    enum class Source { Variant, Json, Amf };
+
     void variants(const QLatin1StringView *keys, qsizetype count, QVariant *out) const;
+    void trees(const QLatin1StringView *keys, qsizetype count, AmfValue *out) const;
+    // The member of a tree row, or undefined.
+    AmfValue tree(QLatin1StringView key) const;
 
     QVariant m_value;
     JsonText::View m_view;
-    bool m_inPlace = false;
+    AmfValue m_tree;
+    Source m_source = Source::Variant;
 };

@@ -47,7 +47,7 @@ struct CardFields
     QString imageLarge;
 };
 
-// The same loose readings for both kinds of member (views or QVariants).
+// The same loose readings for every kind of member (views, AMF values or QVariants).
 template <typename Value>
 CardFields readCard(const std::array<Value, KeyCount> &v)
 {
@@ -66,7 +66,9 @@ CardFields readCard(const std::array<Value, KeyCount> &v)
 
 void TeskCard::setData(const Row &data)
 {
-    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys)) : readCard(data.variants(cardKeys));
+    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys))
+                   : data.isTree()  ? readCard(data.trees(cardKeys))
+                                    : readCard(data.variants(cardKeys));
     id = f.id;
     name = std::move(f.name);
     card_number_prefix = std::move(f.prefix);

@@ -47,6 +47,32 @@ bool isList(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QVariantList;
 }
+
+// The results of a set answer: its "sets", else its one "set". A list in the answer's tree stays
+// a tree; anything else reads as its Qt form always has.
+std::vector<AnswerValue> setResults(const AnswerValue &params)
+{
+    std::vector<AnswerValue> results;
+    const AmfValue *tree = params.tree();
+    if (tree && !tree->contains(u"sets")) {
+        results.emplace_back(tree->value(u"set"));
+        return results;
+    }
+    if (tree && tree->value(u"sets").isList()) {
+        const AmfValue sets = tree->value(u"sets");
+        results.reserve(sets.toList().size());
+        for (const AmfValue &result : sets.toList())
+            results.emplace_back(result);
+        return results;
+    }
+    const QVariantMap map = params.toMap();
+    const QVariantList list = map.contains(QStringLiteral("sets")) ? map.value(QStringLiteral("sets")).toList()
+                                                                   : QVariantList{map.value(QStringLiteral("set"))};
+    results.reserve(size_t(list.size()));
+    for (const QVariant &result : list)
+        results.emplace_back(result);
+    return results;
+}
 } // namespace
 
 TeskDB::TeskDB(TeskUser *user, BaseApplication *application, QObject *parent)
@@ -214,7 +240,7 @@ void TeskDB::onSeriesAnswer(const AMFLoaderEventPtr &event)
         return;
     }
     last_updated = nowSeconds();
-    queueWrite(kSeriesFile, applySeriesList(series.toList()));
+    queueWrite(kSeriesFile, QVariant(applySeriesList(series.toList())));
 }
 
 void TeskDB::onSeriesLoadFail()
@@ -286,11 +312,18 @@ TeskCard *TeskDB::fetchCard(double cardID) const
 
 // ---- set results
 
-bool TeskDB::applySetResult(const QVariant &arrived, TeskSet **record)
+bool TeskDB::applySetResult(const AnswerValue &arrived, TeskSet **record)
 {
-    if (arrived.metaType().id() == QMetaType::QString)
-        return applySetText(arrived.toString().toUtf8(), record);
-    return applySetRows(Row(arrived), record);
+    // Read from the answer's tree where it came as one; never turned into Qt values for that.
+    if (const AmfValue *tree = arrived.tree()) {
+        if (tree->isString())
+            return applySetText(tree->toString().toUtf8(), record);
+        return applySetRows(Row(*tree), record);
+    }
+    const QVariant &value = arrived.toVariant();
+    if (value.metaType().id() == QMetaType::QString)
+        return applySetText(value.toString().toUtf8(), record);
+    return applySetRows(Row(value), record);
 }
 
 bool TeskDB::applySetText(QByteArrayView text, TeskSet **record, int depth)
@@ -452,14 +485,11 @@ void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
         dispatchEvent(EVENT_SET_LOAD_FAILED);
         return;
     }
-    const QVariantMap params = event->params.toMap();
-    const QVariantList results = params.contains(QStringLiteral("sets")) ? params.value(QStringLiteral("sets")).toList()
-                                                                         : QVariantList{params.value(QStringLiteral("set"))};
-    for (const QVariant &result : results) {
+    for (const AnswerValue &result : setResults(event->params)) {
         TeskSet *set = nullptr;
         qint64 key = 0;
         if (!applySetResult(result, &set) || !Loose::idKey(set->id, &key)) {
-            dispatchEvent(EVENT_SET_LOAD_FAILED, result);
+            dispatchEvent(EVENT_SET_LOAD_FAILED, result.toVariant());
             continue;
         }
         dispatchEvent(EVENT_SET_LOADED, QVariantMap{{QStringLiteral("id"), set->id}});
@@ -550,7 +580,7 @@ void TeskDB::finishRead(const ReadEntry &entry)
 
 // ---- writes
 
-void TeskDB::queueWrite(const QString &fileName, const QVariant &data)
+void TeskDB::queueWrite(const QString &fileName, const AnswerValue &data)
 {
     m_writeQueue.append({fileName, data});
     if (!m_writeTimer.isActive())
@@ -571,7 +601,7 @@ void TeskDB::onWriteTick()
     const QVariantMap message{
         {QStringLiteral("action"), QStringLiteral("saveFile")},
         {QStringLiteral("filename"), QDir::toNativeSeparators(storagePath(entry.fileName))},
-        {QStringLiteral("filedata"), QString::fromUtf8(JsonText::serialize(entry.data))},
+        {QStringLiteral("filedata"), QString::fromUtf8(JsonText::serialize(entry.data.toVariant()))},
     };
     // A message the writer can't take is lost; the set is fetched again when next read.
     if (m_fileWriter)

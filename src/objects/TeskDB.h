@@ -123,6 +123,8 @@ public:
     // Where "saveFile" messages go: the writer of setWriter unless changed (none: nowhere); false
     // when not taken.
     void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
+    // What the "Mirabind.fetchSets" call's callback does with the call's outcome.
+    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
 private:
     struct ReadEntry
@@ -133,7 +135,8 @@ private:
     struct WriteEntry
     {
         QString fileName;
-        QVariant data;
+        // Turned into Qt values only when written.
+        AnswerValue data;
     };
 
     void startLoad();
@@ -145,7 +148,7 @@ private:
     void putRecord(qint64 key, TeskSet *record);
 
     // A result as it arrived (an object, or its JSON text), or the text of a set file.
-    bool applySetResult(const QVariant &arrived, TeskSet **record);
+    bool applySetResult(const AnswerValue &arrived, TeskSet **record);
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
     TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
@@ -154,12 +157,11 @@ private:
 
     void askForSet(qint64 setID);
     void sendBatch();
-    void onSetsAnswer(const AMFLoaderEventPtr &event);
 
     void startNextRead();
     void finishRead(const ReadEntry &entry);
 
-    void queueWrite(const QString &fileName, const QVariant &data);
+    void queueWrite(const QString &fileName, const AnswerValue &data);
     void onWriteTick();
 
     // True when there is a remote client; otherwise the step runs again once one is given.

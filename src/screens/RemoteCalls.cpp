@@ -95,7 +95,7 @@ void RemoteCalls::detachDefaultHooks()
 
 bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
 {
-    const QVariantMap params = event.params.toMap();
+    const AnswerValue &params = event.params;
     return params.contains(QStringLiteral("logout")) && Loose::truthy(params.value(QStringLiteral("logout")));
 }
 

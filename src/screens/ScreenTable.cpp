@@ -23,12 +23,14 @@ const QList<ScreenRow> &screenTable()
 {
     using T = ScreenNavigator::Transition;
     static const QList<ScreenRow> rows = {
-        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent) { return ScreenSplash::create(parent); }, {}},
+        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent) { return ScreenSplash::create(parent); }, {}, T::Default,
+         T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_ENGLISH,
-         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU},
+         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
+         T::Default, T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_JAPANESE,
          [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
-         TeskScreen::PEEK_MENU},
+         TeskScreen::PEEK_MENU, T::Default, T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
         {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
@@ -48,28 +50,58 @@ const QList<ScreenRow> &screenTable()
     return rows;
 }
 
+namespace {
+
+void wireLeaveEvent(const ScreenRow &row, OrvendiScreen *screen, ScreenNavigator *navigator, QObject *context,
+                    const std::function<void()> &toggleMenu)
+{
+    auto *teskScreen = qobject_cast<TeskScreen *>(screen);
+    if (!teskScreen || row.leaveEvent.isEmpty())
+        return;
+    if (row.leaveEvent == TeskScreen::PEEK_MENU) {
+        teskScreen->events()->addEventListener(row.leaveEvent, context, [toggleMenu](const Event &) { toggleMenu(); });
+        return;
+    }
+    // A screen that leaves by its own event pops only while it is the one shown.
+    const QPointer<ScreenNavigator> nav(navigator);
+    teskScreen->events()->addEventListener(row.leaveEvent, context, [nav, id = row.id](const Event &) {
+        if (nav && nav->activeScreenID() == id)
+            nav->popScreen();
+    });
+}
+
+// A screen gets the context before it joins the navigator, which builds it.
+OrvendiScreen *prepare(OrvendiScreen *screen, AppContext *context)
+{
+    if (auto *teskScreen = qobject_cast<TeskScreen *>(screen))
+        teskScreen->setContext(context);
+    return screen;
+}
+
+} // namespace
+
 void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *listenerContext,
                     const std::function<void()> &toggleMenu)
 {
     for (const ScreenRow &row : screenTable()) {
-        OrvendiScreen *screen = row.make(navigator);
-        if (!screen)
-            continue;
-        auto *teskScreen = qobject_cast<TeskScreen *>(screen);
-        if (teskScreen)
-            teskScreen->setContext(context);
-        navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
-        if (!teskScreen || row.leaveEvent.isEmpty())
-            continue;
-        if (row.leaveEvent == TeskScreen::PEEK_MENU) {
-            teskScreen->events()->addEventListener(row.leaveEvent, listenerContext, [toggleMenu](const Event &) { toggleMenu(); });
+        if (row.made == ScreenRow::Made::OnFirstUse) {
+            const QPointer<QObject> alive(listenerContext);
+            const QPointer<AppContext> shared(context);
+            navigator->addScreenOnFirstUse(
+                row.id,
+                [row, navigator, alive, shared, toggleMenu]() -> OrvendiScreen * {
+                    OrvendiScreen *screen = prepare(row.make(navigator), shared);
+                    if (screen && alive)
+                        wireLeaveEvent(row, screen, navigator, alive, toggleMenu);
+                    return screen;
+                },
+                row.pushTransition, row.popTransition);
             continue;
         }
-        // A screen that leaves by its own event pops only while it is the one shown.
-        const QPointer<ScreenNavigator> nav(navigator);
-        teskScreen->events()->addEventListener(row.leaveEvent, listenerContext, [nav, id = row.id](const Event &) {
-            if (nav && nav->activeScreenID() == id)
-                nav->popScreen();
-        });
+        OrvendiScreen *screen = prepare(row.make(navigator), context);
+        if (!screen)
+            continue;
+        navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
+        wireLeaveEvent(row, screen, navigator, listenerContext, toggleMenu);
     }
 }

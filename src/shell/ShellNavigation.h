@@ -16,7 +16,8 @@ class TeskSet;
 class TeskUser;
 
 // Which screen is shown: home, a series, a set, a card, the account, and the splash that covers
-// them while data loads. Every screen is made once at start-up and found by its id.
+// them while data loads. Each screen is made once, at start-up or when first asked for, and found
+// by its id.
 class ShellNavigation
 {
 public:

@@ -111,4 +111,27 @@ TEST(AtlasPacker, RefusesWhatItCannotPack)
     }
 }
 
+TEST(AtlasPacker, StripBandsCoverEveryRowOnceTopToBottom)
+{
+    const struct { QSize size; int count; QList<int> heights; } rows[] = {
+        {{2048, 1986}, 4, {497, 497, 497, 495}},
+        {{10, 8}, 4, {2, 2, 2, 2}},
+        {{10, 3}, 4, {1, 1, 1}}, // fewer rows than bands asked
+        {{10, 7}, 1, {7}},
+        {{0, 0}, 4, {}},
+    };
+    for (const auto &r : rows) {
+        const QList<QRect> bands = AtlasPacker::stripBands(r.size, r.count);
+        QList<int> heights;
+        int top = 0;
+        for (const QRect &band : bands) {
+            EXPECT_EQ(band.top(), top);
+            EXPECT_EQ(band.width(), r.size.width());
+            heights << band.height();
+            top += band.height();
+        }
+        EXPECT_EQ(heights, r.heights) << r.size.width() << "x" << r.size.height() << " in " << r.count;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -173,6 +174,55 @@ TEST_F(AssetManagerFixture, PicturesDecodedOnThePoolServeTheSamePixels)
         EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
         EXPECT_EQ(picture.pixelColor(0, 0), expected) << c.what;
     }
+}
+
+// A picture written also in bands beside it is put together from them; bands that don't make up
+// the picture (another width, rows missing) leave the picture itself to be decoded.
+TEST_F(AssetManagerFixture, PictureBandsDecodedSideBySideMakeUpTheSamePicture)
+{
+    QImage whole(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            whole.setPixelColor(x, y, QColor(y * 15, x * 15, 100, 40 + y * 10));
+    const QImage expected = whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    write("assets.xml", kAtlas);
+    const struct
+    {
+        const char *what;
+        QList<QRect> bands;
+        bool prefetch;
+    } cases[] = {
+        {"three bands", {{0, 0, 16, 6}, {0, 6, 16, 6}, {0, 12, 16, 4}}, false},
+        {"three bands, prefetched", {{0, 0, 16, 6}, {0, 6, 16, 6}, {0, 12, 16, 4}}, true},
+        {"rows missing", {{0, 0, 16, 6}, {0, 6, 16, 6}}, false},
+        {"another width", {{0, 0, 8, 8}, {0, 8, 8, 8}}, false},
+        {"one band alone is not a set", {{0, 0, 16, 16}}, false},
+    };
+    for (const auto &c : cases) {
+        for (const QString &old : QDir(dir.path()).entryList({"assets.strip*"}))
+            QFile::remove(dir.file(old));
+        ASSERT_TRUE(whole.save(dir.file("assets.png")));
+        for (int i = 0; i < c.bands.size(); ++i)
+            ASSERT_TRUE(whole.copy(c.bands[i]).save(dir.file(QStringLiteral("assets.strip%1.png").arg(i))));
+        if (c.prefetch)
+            AssetManager::prefetch(dir.file("assets.png"));
+        AssetManager assets(dir.path());
+        assets.enqueue("assets.png");
+        assets.enqueue("assets.xml");
+        bool done = false;
+        assets.loadQueue([&] { done = true; });
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; })) << c.what;
+        ASSERT_TRUE(assets.atlas("assets")) << c.what;
+        EXPECT_EQ(assets.atlas("assets")->image(), expected) << c.what;
+    }
+
+    // Put together straight from bands: exactly their rows, or nothing.
+    const QImage top = expected.copy(0, 0, 16, 10);
+    const QImage bottom = expected.copy(0, 10, 16, 6);
+    EXPECT_EQ(AssetManager::joinStrips({top, bottom}, {16, 16}), expected);
+    EXPECT_TRUE(AssetManager::joinStrips({top, bottom}, {16, 17}).isNull());
+    EXPECT_TRUE(AssetManager::joinStrips({top, QImage()}, {16, 10}).isNull());
+    EXPECT_TRUE(AssetManager::joinStrips({top, bottom.convertToFormat(QImage::Format_RGB32)}, {16, 16}).isNull());
 }
 
 } // namespace

@@ -133,4 +133,52 @@ TEST_F(NavigatorFixture, TransitionPlaysThenSettles)
     EXPECT_EQ(nav.stack(), (QStringList{"HOME", "DETAIL"}));
 }
 
+TEST_F(NavigatorFixture, ScreenMadeOnFirstUseComesOnceWithItsOwnTransitions)
+{
+    int made = 0;
+    std::unique_ptr<Screen> later;
+    nav.addScreenOnFirstUse(
+        "LATER",
+        [&]() -> OrvendiScreen * {
+            ++made;
+            later = std::make_unique<Screen>();
+            return later.get();
+        },
+        T::CoverUp, T::RevealDown);
+    nav.addScreenOnFirstUse("BROKEN", [&]() -> OrvendiScreen * {
+        ++made;
+        return nullptr;
+    });
+    nav.setRootScreenID("HOME");
+    EXPECT_TRUE(nav.hasScreen("LATER"));
+    EXPECT_FALSE(nav.isScreenMade("LATER"));
+    EXPECT_EQ(made, 0);
+
+    nav.pushScreen("LATER");
+    ASSERT_EQ(made, 1);
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->parentItem(), &nav);
+    EXPECT_EQ(later->size(), nav.size());
+    EXPECT_EQ(nav.activeScreenID(), "LATER");
+    EXPECT_GT(later->y(), 0); // its own cover-up plays
+    ASSERT_TRUE(testsupport::waitFor([&] { return !nav.busy(); }));
+    EXPECT_EQ(later->shows, 1);
+    EXPECT_TRUE(later->isVisible());
+    EXPECT_FALSE(screens["HOME"]->isVisible());
+
+    nav.popScreen();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !nav.busy(); }));
+    EXPECT_EQ(nav.getScreen("LATER"), later.get());
+    EXPECT_EQ(made, 1); // reused, never made again
+    EXPECT_FALSE(later->isVisible());
+
+    // A screen that fails to be made is never pushed, as one that failed at start.
+    nav.pushScreen("BROKEN");
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(nav.stack(), QStringList{"HOME"});
+    EXPECT_FALSE(nav.hasScreen("BROKEN"));
+    EXPECT_EQ(nav.getScreen("BROKEN"), nullptr);
+    EXPECT_EQ(made, 2);
+}
+
 } // namespace

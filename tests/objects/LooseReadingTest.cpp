@@ -161,3 +161,90 @@ TEST(LooseReading, CardRowsReadInPlaceAsFromQtValues)
         }
     }
 }
+
+// Answers are read from their AMF tree; every reading must give what the tree's Qt values give.
+TEST(LooseReading, TreeReadingsMatchTheQtValues)
+{
+    const struct
+    {
+        const char *what;
+        AmfValue value;
+    } cases[] = {
+        {"undefined", AmfValue()},
+        {"null", AmfValue::null()},
+        {"true", true},
+        {"false", false},
+        {"integer 0", 0},
+        {"integer", 12},
+        {"negative integer", -7},
+        {"integer beyond 32 bits", qint64(1) << 40},
+        {"integer beyond doubles", qint64(9007199254740993)},
+        {"double 0", 0.0},
+        {"double -0", -0.0},
+        {"double", 3.5},
+        {"NaN", std::nan("")},
+        {"infinity", HUGE_VAL},
+        {"large double", 1e21},
+        {"empty text", ""},
+        {"text 0", "0"},
+        {"text with blanks", " 12 "},
+        {"hex text", "0x1A"},
+        {"words", "12px"},
+        {"inf text", "inf"},
+        {"Infinity text", "Infinity"},
+        {"Japanese text", "ベース"},
+        {"date", AmfValue::date(1600000000000.0)},
+        {"date out of range", AmfValue::date(1e300)},
+        {"bytes", AmfValue::bytes("ab")},
+        {"empty bytes", AmfValue::bytes(QByteArray())},
+        {"empty list", AmfValue(AmfValue::List{})},
+        {"list", AmfValue(AmfValue::List{"7"})},
+        {"empty map", AmfValue::map({})},
+        {"map", AmfValue::map({{"a", 1}})},
+    };
+    for (const auto &c : cases) {
+        const QVariant value = c.value.toVariant();
+        EXPECT_EQ(Loose::truthy(c.value), Loose::truthy(value)) << c.what;
+        EXPECT_TRUE(same(Loose::toNumber(c.value), Loose::toNumber(value))) << c.what;
+        EXPECT_EQ(Loose::toText(c.value), Loose::toText(value)) << c.what;
+        EXPECT_EQ(Loose::toText(c.value).isNull(), Loose::toText(value).isNull()) << c.what;
+    }
+}
+
+TEST(LooseReading, CardRowsReadFromTreesAsFromQtValues)
+{
+    const auto fromText = [](const char *text) { return AmfValue::fromVariant(JsonText::parse(text).value); };
+    const struct
+    {
+        const char *what;
+        AmfValue row;
+    } cases[] = {
+        {"numbers as text", fromText(R"({"id":"17","card_number":5,"rarity":"3","has_image":"1","thumb":"t","image":"i","image_full":"f"})")},
+        {"missing members", fromText(R"({"name":"x","has_image":1,"thumb":"t"})")},
+        {"odd types", fromText(R"({"has_image":"0","thumb":7,"image":null,"image_full":true,"description":"","id":4})")},
+        {"lists and maps", fromText(R"({"id":1.5,"name":["a"],"card_number":{"a":1},"has_image":false,"thumb":"t"})")},
+        {"undefined members", AmfValue::map({{"id", AmfValue()}, {"name", AmfValue()}, {"has_image", true}, {"thumb", AmfValue()}})},
+        {"the first of two equal names", AmfValue::map({{"id", 5}, {"name", "first"}, {"id", 6}, {"name", "second"}})},
+        {"a typed object", AmfValue::map({{"id", 8}, {"card_number", 3}}, "CardVO")},
+        {"dates and bytes", AmfValue::map({{"id", AmfValue::date(3)}, {"name", AmfValue::bytes("n")}, {"has_image", AmfValue::date(0)}})},
+        {"not a map", AmfValue(AmfValue::List{1, 2})},
+    };
+    for (const auto &c : cases) {
+        const TeskCard fromTree{Row(c.row)};
+        const TeskCard fromValues{Row(c.row.toVariant())};
+        EXPECT_TRUE(same(fromTree.id, fromValues.id)) << c.what;
+        EXPECT_EQ(fromTree.name, fromValues.name) << c.what;
+        EXPECT_EQ(fromTree.card_number_prefix, fromValues.card_number_prefix) << c.what;
+        EXPECT_EQ(fromTree.card_number, fromValues.card_number) << c.what;
+        EXPECT_TRUE(same(fromTree.rarity, fromValues.rarity)) << c.what;
+        EXPECT_EQ(fromTree.description, fromValues.description) << c.what;
+        for (const auto &[a, b] : {std::pair{fromTree.thumb_url, fromValues.thumb_url},
+                                   std::pair{fromTree.image_url, fromValues.image_url},
+                                   std::pair{fromTree.image_large_url, fromValues.image_large_url}}) {
+            EXPECT_EQ(a, b) << c.what;
+            EXPECT_EQ(a.isNull(), b.isNull()) << c.what;
+        }
+    }
+    const TeskCard first{Row(AmfValue::map({{"id", 5}, {"name", "first"}, {"name", "second"}}))};
+    EXPECT_EQ(first.name, "first");
+}

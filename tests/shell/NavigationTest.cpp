@@ -129,6 +129,27 @@ TEST_F(Navigation, EveryScreenOfTheTableAndEveryDialogShownIsHandedTheApplicatio
     EXPECT_EQ(qobject_cast<ScreenSetDetail *>(nav()->getScreen("SET_DETAIL"))->set(), &set);
 }
 
+TEST_F(Navigation, TheStartMakesOnlyTheSplashAndTheSeriesListsTheOthersComeWiredWhenFirstAsked)
+{
+    const QStringList madeAtStart{TeskScreen::SCREEN_SPLASH, TeskScreen::SCREEN_SERIES_ENGLISH, TeskScreen::SCREEN_SERIES_JAPANESE};
+    for (const QString &id : {TeskScreen::SCREEN_SPLASH, TeskScreen::SCREEN_SERIES_ENGLISH, TeskScreen::SCREEN_SERIES_JAPANESE,
+                              TeskScreen::SCREEN_SERIES_DETAIL, TeskScreen::SCREEN_SET_DETAIL, TeskScreen::SCREEN_CARD_DETAIL,
+                              TeskScreen::SCREEN_QR_SCANNER, TeskScreen::SCREEN_COLLECTION, TeskScreen::SCREEN_ACCOUNT,
+                              TeskScreen::SCREEN_SETTINGS, TeskScreen::SCREEN_ABOUT}) {
+        EXPECT_TRUE(nav()->hasScreen(id)) << qPrintable(id);
+        EXPECT_EQ(nav()->isScreenMade(id), madeAtStart.contains(id)) << qPrintable(id);
+    }
+
+    // Made on the drawer's choice, its own "peek_menu" opens the drawer as a screen made at start does.
+    app->mainMenu()->onTapSettings();
+    settle();
+    ASSERT_TRUE(nav()->isScreenMade(TeskScreen::SCREEN_SETTINGS));
+    EXPECT_EQ(nav()->stack(), QStringList{TeskScreen::SCREEN_SETTINGS});
+    qobject_cast<TeskScreen *>(nav()->getScreen(TeskScreen::SCREEN_SETTINGS))->events()->dispatchEvent(TeskScreen::PEEK_MENU);
+    settle();
+    EXPECT_TRUE(app->isMenuOpen());
+}
+
 TEST_F(Navigation, TheExitPromptEndsTheApplicationOnExit)
 {
     key(Qt::Key_Back);

@@ -60,7 +60,8 @@ QStringList ShellFixture::visibleScreens() const
                               TeskScreen::SCREEN_SERIES_DETAIL, TeskScreen::SCREEN_SET_DETAIL, TeskScreen::SCREEN_CARD_DETAIL,
                               TeskScreen::SCREEN_QR_SCANNER, TeskScreen::SCREEN_COLLECTION, TeskScreen::SCREEN_ACCOUNT,
                               TeskScreen::SCREEN_SETTINGS, TeskScreen::SCREEN_ABOUT}) {
-        OrvendiScreen *screen = nav()->getScreen(id);
+        // A screen not made yet is not shown, and looking must not make it.
+        OrvendiScreen *screen = nav()->isScreenMade(id) ? nav()->getScreen(id) : nullptr;
         if (screen && screen->isVisible())
             ids << id;
     }

@@ -10,6 +10,7 @@
 #include "ui/components/TeskTextRestrict.h"
 #include "workers/TeskWorker.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
@@ -76,6 +77,54 @@ TEST_F(Controls, CheckTellsATapFromCodeAndARecycledRowNeverWritesToItsNewCard)
     row->setProperty("log", QStringList{});
     touchTap(check);
     EXPECT_TRUE(log().isEmpty());
+    delete row;
+}
+
+TEST_F(Controls, CheckTogglesBySpaceAndByItsAccessibleActionButNotByAPressDraggedOff)
+{
+    QQuickItem *row = makeFromQml(R"(
+        import QtQuick
+        import Mirabind
+        Item {
+            id: row
+            width: 200; height: 100
+            property var log: []
+            property alias check: check
+            TeskCheck {
+                id: check
+                size: 60
+                onUserChanged: row.log = row.log.concat([checked ? "on" : "off"])
+            }
+        })");
+    ASSERT_TRUE(row);
+    row->setParentItem(app);
+    auto *check = row->property("check").value<QQuickItem *>();
+    auto log = [&] { return row->property("log").toStringList(); };
+    settle();
+
+    const QPoint inside = check->mapToScene(QPointF(30, 30)).toPoint();
+    const QPoint outside = check->mapToScene(QPointF(150, 30)).toPoint();
+    QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseMove(window.get(), outside);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_FALSE(check->property("checked").toBool());
+    EXPECT_TRUE(check->hasActiveFocus()); // a press takes the focus, as a button's does
+
+    key(Qt::Key_Space);
+    EXPECT_EQ(log(), QStringList{"on"});
+    key(Qt::Key_Return); // only Space, as a button
+    EXPECT_EQ(log(), QStringList{"on"});
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(check);
+    ASSERT_TRUE(accessible);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_TRUE(accessible->state().checkable);
+    EXPECT_TRUE(accessible->state().checked);
+    ASSERT_TRUE(accessible->actionInterface());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(log(), (QStringList{"on", "off"}));
+    EXPECT_FALSE(accessible->state().checked);
     delete row;
 }
 

@@ -185,4 +185,15 @@ QByteArray toXml(const Atlas &atlas, const QString &imagePath, double scale)
     return out;
 }
 
+QList<QRect> stripBands(QSize size, int count)
+{
+    QList<QRect> bands;
+    if (size.isEmpty() || count < 1)
+        return bands;
+    const int rows = (size.height() + count - 1) / count;
+    for (int top = 0; top < size.height(); top += rows)
+        bands.push_back(QRect(0, top, size.width(), std::min(rows, size.height() - top)));
+    return bands;
+}
+
 } // namespace AtlasPacker

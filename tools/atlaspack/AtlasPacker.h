@@ -44,6 +44,10 @@ std::optional<Atlas> pack(QList<Input> inputs, const Options &options, QString *
 // The atlas map in the format TextureAtlas reads.
 QByteArray toXml(const Atlas &atlas, const QString &imagePath, double scale);
 
+// The picture cut across into `count` bands of whole rows, top to bottom, all as tall as the
+// first but the last; fewer when the picture has fewer rows.
+QList<QRect> stripBands(QSize size, int count);
+
 // The smallest rectangle holding every pixel that is not fully transparent (empty for a blank picture).
 QRect visibleRect(const QImage &image);
 

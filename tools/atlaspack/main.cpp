@@ -1,14 +1,16 @@
 // Build-time tool: packs a folder of SVG and PNG pictures into "<name>.png" and "<name>.xml",
 // or renders one SVG into a square PNG (the window and launcher icons).
 //
-//   atlaspack --name assets --scale 3 --out DIR [--frames NAME=COUNT]... [--round FOLDER]... SOURCE_DIR
+//   atlaspack --name assets --scale 3 --out DIR [--frames NAME=COUNT]... [--round FOLDER]... [--strips N] SOURCE_DIR
 //   atlaspack --render FILE.svg --size PIXELS --out FILE.png
 //
 // Picture names are paths below SOURCE_DIR without the suffix ("flags/japan"). An SVG's width
 // and height are device-independent pixels and are drawn at --scale; a PNG is taken as drawn at
 // that scale already. --frames turns one SVG into COUNT frames of one full turn,
 // "NAME/frame-00" onwards, so that name order is play order. --round cuts every picture of a
-// folder ("flags") to the circle inside it, with a smooth edge.
+// folder ("flags") to the circle inside it, with a smooth edge. --strips also writes the picture
+// cut across into N bands, "<name>.strip<i>.png" from the top, which a loader can decode at once
+// on N threads and put together again; "<name>.png" stays the whole picture.
 
 #include "AtlasPacker.h"
 
@@ -92,7 +94,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("256"));
     const QCommandLineOption roundOption(QStringLiteral("round"), QStringLiteral("Cut the pictures of FOLDER to circles."),
                                          QStringLiteral("FOLDER"));
-    parser.addOptions({nameOption, scaleOption, paddingOption, framesOption, outOption, renderOption, sizeOption, roundOption});
+    const QCommandLineOption stripsOption(QStringLiteral("strips"), QStringLiteral("Also write the picture in N bands."),
+                                          QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({nameOption, scaleOption, paddingOption, framesOption, outOption, renderOption, sizeOption, roundOption,
+                       stripsOption});
     parser.addPositionalArgument(QStringLiteral("source"), QStringLiteral("Folder of pictures."));
     parser.process(app);
 
@@ -111,8 +116,11 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    bool scaleOk = false, paddingOk = false;
+    bool scaleOk = false, paddingOk = false, stripsOk = false;
     const double scale = parser.value(scaleOption).toDouble(&scaleOk);
+    const int strips = parser.value(stripsOption).toInt(&stripsOk);
+    if (!stripsOk || strips < 1 || strips > 16)
+        return fail(QStringLiteral("bad --strips"));
     AtlasPacker::Options options;
     options.padding = parser.value(paddingOption).toInt(&paddingOk);
     if (!scaleOk || scale <= 0 || !paddingOk || options.padding < 0)
@@ -182,5 +190,13 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot write %1").arg(outDir.filePath(pngName)));
     if (!writeFile(outDir.filePath(name + QLatin1String(".xml")), AtlasPacker::toXml(*atlas, pngName, scale)))
         return fail(QStringLiteral("cannot write %1.xml").arg(name));
+    if (strips > 1) {
+        const QList<QRect> bands = AtlasPacker::stripBands(atlas->image.size(), strips);
+        for (int i = 0; i < bands.size(); ++i) {
+            const QString stripName = QStringLiteral("%1.strip%2.png").arg(name).arg(i);
+            if (!savePng(atlas->image.copy(bands[i]), outDir.filePath(stripName)))
+                return fail(QStringLiteral("cannot write %1").arg(outDir.filePath(stripName)));
+        }
+    }
     return 0;
 }
