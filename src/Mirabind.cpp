@@ -1,7 +1,6 @@
 #include "Mirabind.h"
 
 #include "GlobalAnswers.h"
-#include "modals/ModalLogin.h"
 
 #include "LayoutMetrics.h"
 #include "core/AppConfig.h"
@@ -29,16 +28,14 @@
 #include "objects/TeskCollection.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
-#include "screens/ScreenSplash.h"
-#include "screens/ScreenCardDetail.h"
-#include "screens/ScreenSeriesDetail.h"
-#include "screens/ScreenSetDetail.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 #include "ui/TeskAlert.h"
 #include "ui/Overlays.h"
 #include "ui/ViewFactory.h"
 #include "screens/ScreenTable.h"
+#include "screens/TeskScreen.h"
+#include "shell/AppContext.h"
 #include "utils/TimeUtils.h"
 
 #include <QCoreApplication>
@@ -115,14 +112,26 @@ bool Mirabind::isSignInMethod(const QString &method)
 
 Mirabind::Mirabind(QQuickItem *parent)
     : BaseApplication(parent)
-    , m_exitHandler([] { QCoreApplication::quit(); })
-    , m_overlays(new Overlays(this))
+    , m_context(new AppContext(*this))
+    , m_navigation(*this, {[this] { return navigator(); }, [] { return static_cast<TeskUser *>(user); },
+                           [this](TeskModal *modal) { showModal(modal); }, [this] { showLoginDialog(); },
+                           [this] { showWhatsNew(); }, [this] { hideMenu(); }})
+    , m_menu([this] { return navigator(); })
+    , m_backKey({[this] { return popUpLayer(); }, [this] { return isMenuOpen(); }, [this] { hideMenu(); },
+                 [this] { return navigator(); },
+                 [this](const QString &title, const QString &message, const QStringList &buttons,
+                        AlertCallback answer) { showAlertWithTitle(title, message, buttons, std::move(answer)); }})
+    , m_push(*this, {[] { return static_cast<AMFLoader *>(amfLoader); },
+                     [] { return appHeader(true, user ? user->sessionID() : QString()); }})
+    , m_overlays(new Overlays(this, m_context))
     , m_answers(std::make_unique<GlobalAnswers>(*this))
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
+    AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
+    setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
     deviceInfo = QVariantMap();
 
     m_logoCache = std::make_unique<TextureCache>(10);
@@ -231,6 +240,7 @@ Mirabind::~Mirabind()
         logoCache = nullptr;
         thumbCache = nullptr;
         cardCache = nullptr;
+        AppState::worker = nullptr;
     }
 }
 
@@ -368,7 +378,8 @@ void Mirabind::initializeScreens()
     screenNavigator = navigator;
     navigator->setSize({stageWidth, stageHeight});
 
-    screenDrawers = createView<ScreenDrawers>(QStringLiteral("ScreenDrawersView"), this, qmlEngine(this));
+    ScreenDrawers *screenDrawers = createView<ScreenDrawers>(QStringLiteral("ScreenDrawersView"), this, qmlEngine(this));
+    m_menu.setDrawers(screenDrawers);
     if (screenDrawers)
         screenDrawers->setOpenGestureEdgeSize(1);
 
@@ -379,11 +390,11 @@ void Mirabind::initializeScreens()
 
     // The highlight of the menu follows whatever screen ends up shown.
     connect(navigator, &ScreenNavigatorBase::changed, this, [this] {
-        if (m_mainMenu)
-            m_mainMenu->followScreen(this->navigator()->activeScreenID());
+        if (MainMenu *menu = mainMenu())
+            menu->followScreen(this->navigator()->activeScreenID());
     });
 
-    installScreens(navigator, this, [this] { toggleMenu(); });
+    installScreens(navigator, m_context, this, [this] { toggleMenu(); });
     navigator->setRootScreenID(TeskScreen::SCREEN_SPLASH);
     navigator->setDefaultTransitions(ScreenNavigator::Transition::CoverLeft, ScreenNavigator::Transition::RevealRight);
 
@@ -397,12 +408,7 @@ void Mirabind::initializeScreens()
 
 void Mirabind::createMainMenu()
 {
-    m_mainMenu = MainMenu::create(screenDrawers ? static_cast<QQuickItem *>(screenDrawers) : this);
-    if (!m_mainMenu)
-        return;
-    m_mainMenu->events()->addEventListener(MainMenu::CHANGE, this, [this](const Event &e) { onMenuChange(e.data); });
-    if (screenDrawers)
-        screenDrawers->setLeftDrawer(m_mainMenu);
+    m_menu.createMainMenu(this, m_context, this, [this](const QVariant &data) { onMenuChange(data); });
 }
 
 ScreenNavigator *Mirabind::navigator() const
@@ -412,149 +418,103 @@ ScreenNavigator *Mirabind::navigator() const
 
 ScreenDrawers *Mirabind::drawers() const
 {
-    return screenDrawers.data();
+    return m_menu.drawers();
 }
 
 MainMenu *Mirabind::mainMenu() const
 {
-    return m_mainMenu.data();
+    return m_menu.mainMenu();
 }
 
 ScreenSplash *Mirabind::splash() const
 {
-    return qobject_cast<ScreenSplash *>(screen(TeskScreen::SCREEN_SPLASH));
+    return m_navigation.splash();
 }
 
 OrvendiScreen *Mirabind::screen(const QString &id) const
 {
-    ScreenNavigator *nav = navigator();
-    return nav ? nav->getScreen(id) : nullptr;
+    return m_navigation.screen(id);
 }
 
 void Mirabind::onMenuChange(const QVariant &data)
 {
-    hideMenu();
-    const QString id = data.toMap().value(QStringLiteral("screenID")).toString();
-    ScreenNavigator *nav = navigator();
-    if (id.isEmpty() || !nav || !nav->hasScreen(id))
-        return;
-    nav->popToRootAndReplace(id, ScreenNavigator::Transition::None);
+    m_menu.onMenuChange(data);
 }
 
 void Mirabind::toggleMenu()
 {
-    if (screenDrawers)
-        screenDrawers->toggleLeftDrawer();
+    m_menu.toggleMenu();
 }
 
 void Mirabind::showMenu()
 {
-    if (screenDrawers && !screenDrawers->isLeftDrawerOpen())
-        screenDrawers->openLeftDrawer();
+    m_menu.showMenu();
 }
 
 void Mirabind::hideMenu()
 {
-    if (screenDrawers && screenDrawers->isLeftDrawerOpen())
-        screenDrawers->closeLeftDrawer();
+    m_menu.hideMenu();
 }
 
 void Mirabind::enableMenu()
 {
-    if (screenDrawers)
-        screenDrawers->setDrawersEnabled(true);
+    m_menu.enableMenu();
 }
 
 void Mirabind::disableMenu()
 {
-    if (screenDrawers)
-        screenDrawers->setDrawersEnabled(false);
+    m_menu.disableMenu();
 }
 
 bool Mirabind::isMenuOpen() const
 {
-    return screenDrawers && screenDrawers->isLeftDrawerOpen();
+    return m_menu.isMenuOpen();
 }
 
 void Mirabind::showHome()
 {
-    if (ScreenNavigator *nav = navigator())
-        nav->popToRootAndReplace(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenNavigator::Transition::FlipUp);
+    m_navigation.showHome();
     emit homeRequested();
 }
 
 void Mirabind::showSeries(TeskSeries *series)
 {
-    if (auto *detail = qobject_cast<ScreenSeriesDetail *>(screen(TeskScreen::SCREEN_SERIES_DETAIL)))
-        detail->setSeries(series);
-    if (ScreenNavigator *nav = navigator())
-        nav->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
+    m_navigation.showSeries(series);
 }
 
 void Mirabind::showSet(TeskSet *set)
 {
-    if (auto *detail = qobject_cast<ScreenSetDetail *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
-        detail->setSet(set);
-    if (ScreenNavigator *nav = navigator())
-        nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
+    m_navigation.showSet(set);
 }
 
 void Mirabind::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
-    if (!card)
-        return;
-    if (auto *detail = qobject_cast<ScreenCardDetail *>(screen(TeskScreen::SCREEN_CARD_DETAIL))) {
-        detail->setCard(card);
-        detail->setCards(list);
-    }
-    if (ScreenNavigator *nav = navigator())
-        nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
+    m_navigation.showCard(card, list);
 }
 
 void Mirabind::showAccount()
 {
-    if (!user || !user->loggedIn()) {
-        showLoginDialog();
-        return;
-    }
-    if (ScreenNavigator *nav = navigator())
-        nav->popToRootAndReplace(TeskScreen::SCREEN_ACCOUNT);
+    m_navigation.showAccount();
 }
 
 void Mirabind::showLoginDialog()
 {
-    if (ModalLogin *login = ModalLogin::create())
-        showModal(login);
+    m_navigation.showLoginDialog();
 }
 
 void Mirabind::showWhatsNew()
 {
-    showModal(ModalWhatsNew::create());
+    m_navigation.showWhatsNew();
 }
 
 void Mirabind::showSplash(const QString &status)
 {
-    ScreenNavigator *nav = navigator();
-    ScreenSplash *screenSplash = splash();
-    if (!screenSplash || !nav)
-        return;
-    screenSplash->setStatus(status);
-    hideMenu();
-    if (nav->activeScreenID() == TeskScreen::SCREEN_SPLASH)
-        return;
-    nav->pushScreen(TeskScreen::SCREEN_SPLASH, ScreenNavigator::Transition::FadeIn);
+    m_navigation.showSplash(status);
 }
 
 void Mirabind::hideSplash()
 {
-    ScreenNavigator *nav = navigator();
-    if (!nav || nav->activeScreenID() != TeskScreen::SCREEN_SPLASH)
-        return;
-    if (nav->rootScreenID() == TeskScreen::SCREEN_SPLASH)
-        nav->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
-    nav->popScreen(ScreenNavigator::Transition::FadeOut);
-    if (getApplicationData(ModalWhatsNew::gateKey()).isNull())
-        showWhatsNew();
+    m_navigation.hideSplash();
 }
 
 void Mirabind::startApplication()
@@ -572,58 +532,21 @@ void Mirabind::keyPressEvent(QKeyEvent *event)
     onKeyPress(event);
 }
 
-namespace {
-bool isBackKey(const QKeyEvent *event)
-{
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    return event->key() == Qt::Key_Back;
-#else
-    // A desktop window has no back key of its own.
-    return event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape;
-#endif
-}
-} // namespace
-
 void Mirabind::onKeyPress(QKeyEvent *event)
 {
-    if (isBackKey(event)) {
-        event->accept();
+    if (BackKey::take(event))
         onBackPressed();
-        return;
-    }
-    event->ignore();
 }
 
 void Mirabind::onBackPressed()
 {
-    // A dialog on top is asked to close; any other pop-up (an alert) keeps the key for itself.
-    TeskModalContainer *layer = popUpLayer();
-    if (layer && layer->hasPopUp()) {
-        layer->attemptPop();
-        return;
-    }
-    if (layer && layer->count() > 0)
-        return;
-    if (isMenuOpen()) {
-        hideMenu();
-        return;
-    }
-    ScreenNavigator *nav = navigator();
-    if (nav && nav->depth() > 1) {
-        nav->popScreen();
-        return;
-    }
-    showAlertWithTitle(QStringLiteral("Exit application"), QStringLiteral("Are you sure you want to exit?"),
-                       {QStringLiteral("Exit"), QStringLiteral("Cancel")}, [this](const QString &label) {
-                           if (label == QLatin1String("Exit") && m_exitHandler)
-                               m_exitHandler();
-                       });
+    m_backKey.onBackPressed();
 }
 
 void Mirabind::fitOverlays()
 {
     m_overlays->fit();
-    if (screenDrawers)
+    if (ScreenDrawers *screenDrawers = drawers())
         screenDrawers->setSize({width() > 0 ? width() : stageWidth, height() > 0 ? height() : stageHeight});
 }
 
@@ -700,21 +623,12 @@ void Mirabind::onAMFTimeout(const Event &event)
 
 void Mirabind::onPushRegistrationChanged()
 {
-    PushService &push = PlatformServices::push();
-    if (push.authorisationStatus() == PushService::Authorisation::Authorised)
-        push.registerForNotifications();
+    m_push.onPushRegistrationChanged();
 }
 
 void Mirabind::onPushTokenReceived(const QString &token)
 {
-    if (token.isEmpty())
-        return;
-    setApplicationData(NOTIFICATION_TOKEN, token);
-    setApplicationData(NOTIFICATION_TOKEN_DATE, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-    QVariantMap header = appHeader(true, user ? user->sessionID() : QString());
-    header.insert(NOTIFICATION_TOKEN, token);
-    amfLoader->addHeader(QStringLiteral("app"), header);
-    amfLoader->callMethod(QStringLiteral("Mirabind.registerPushToken"), {token});
+    m_push.onPushTokenReceived(token);
 }
 
 TeskModalContainer *Mirabind::popUpLayer() const

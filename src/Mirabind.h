@@ -4,6 +4,10 @@
 #include "core/AppState.h"
 #include "core/EventDispatcher.h"
 #include "modals/ModalWhatsNew.h"
+#include "shell/BackKey.h"
+#include "shell/MenuControl.h"
+#include "shell/PushSetup.h"
+#include "shell/ShellNavigation.h"
 #include "ui/Overlays.h"
 
 #include <QPointer>
@@ -16,6 +20,7 @@
 #include <vector>
 
 class AMFLoader;
+class AppContext;
 class GlobalAnswers;
 class LocaleLang;
 class MainMenu;
@@ -58,8 +63,8 @@ public:
     // The what's-new dialog's release gate: this key followed by the release.
     static inline const QString SHOWN_WHATS_NEW = ModalWhatsNew::SHOWN_WHATS_NEW;
     static inline const QString WHATS_NEW_LAST_UPDATED = ModalWhatsNew::LAST_UPDATED;
-    static inline const QString NOTIFICATION_TOKEN = QStringLiteral("notification_token");
-    static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
+    static inline const QString &NOTIFICATION_TOKEN = PushSetup::NOTIFICATION_TOKEN;
+    static inline const QString &NOTIFICATION_TOKEN_DATE = PushSetup::NOTIFICATION_TOKEN_DATE;
 
     static inline QPointer<Mirabind> instance;
     // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
@@ -91,6 +96,8 @@ public:
 
     // The events of the application object ("onCreated", "clear_cache").
     EventDispatcher *events() { return &m_events; }
+    // What screens, dialogs and the menu are handed: the stores, the client and the operations.
+    AppContext *context() const { return m_context; }
 
     TeskWorker *teskWorker = nullptr;
 
@@ -125,7 +132,7 @@ public:
     // Signs the user out on this device only (an answer told the app the session is over).
     void signOutLocally();
 
-    // Navigation. Every screen is made once at start-up and reused.
+    // Navigation (ShellNavigation). Each screen is made once and reused.
     // Only "SERIES_ENGLISH" is left on the stack.
     virtual void showHome();
     void showSeries(TeskSeries *series);
@@ -158,7 +165,7 @@ public:
     // The screen of the screen table with that id.
     OrvendiScreen *screen(const QString &id) const;
     // What "Exit" of the exit prompt runs (quits the application unless replaced).
-    void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
+    void setExitHandler(std::function<void()> handler) { m_backKey.setExitHandler(std::move(handler)); }
 
     qreal stageHeightProportional() const { return STAGE_HEIGHT_PROPORTIONAL; }
     qreal menubarHeight() const { return MENUBAR_HEIGHT; }
@@ -193,8 +200,6 @@ protected:
     // The device's interface language (a BCP 47 tag); tests play other devices.
     virtual QString deviceLanguage() const;
 
-    QPointer<ScreenDrawers> screenDrawers;
-
 private:
     static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
     // The switches as read from the native defaults, handed to the catalogue store.
@@ -202,8 +207,11 @@ private:
     void setAppHeader();
     void fitOverlays();
 
-    QPointer<MainMenu> m_mainMenu;
-    std::function<void()> m_exitHandler;
+    AppContext *m_context; // a child of this object
+    ShellNavigation m_navigation;
+    MenuControl m_menu;
+    BackKey m_backKey;
+    PushSetup m_push;
     // Until a series list has come, a failed load keeps the splash up for the next retry.
     bool m_seriesListLoaded = false;
 

@@ -11,6 +11,7 @@ class AMFLoader;
 class QRStore;
 class TeskDB;
 class TeskUser;
+class TeskWorker;
 class TextureCache;
 
 // The app-wide state the application object owns: the stores, the client, the caches, the
@@ -27,6 +28,8 @@ struct AppState
     static inline AppValue<TextureCache *> logoCache;
     static inline AppValue<TextureCache *> thumbCache;
     static inline AppValue<TextureCache *> cardCache;
+    // The background writer the picture loader saves downloaded pictures through.
+    static inline AppValue<TeskWorker *> worker;
     static inline AppValue<bool> CACHE_ENABLED;
     static inline AppValue<bool> COLLECTION_INCLUDE_VARIANTS;
     static inline AppValue<bool> COLLECTION_INCLUDE_SECRETS;

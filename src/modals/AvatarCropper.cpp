@@ -1,6 +1,6 @@
 #include "modals/AvatarCropper.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 
 #include <QMouseEvent>
@@ -24,7 +24,7 @@ qreal AvatarCropper::defaultSide()
 
 qreal AvatarCropper::handleSize() const
 {
-    const double shp = Mirabind::STAGE_HEIGHT_PROPORTIONAL;
+    const double shp = AppState::STAGE_HEIGHT_PROPORTIONAL;
     return std::isfinite(shp) ? std::floor(0.025 * shp + 0.5) : 0;
 }
 

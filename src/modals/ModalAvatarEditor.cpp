@@ -1,10 +1,11 @@
 #include "modals/ModalAvatarEditor.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/LocalizedTextSet.h"
 #include "platform/ImageEncoderService.h"
 #include "platform/PlatformServices.h"
+#include "shell/AppContext.h"
 #include "ui/TeskColumnLayout.h"
 #include "ui/ViewFactory.h"
 

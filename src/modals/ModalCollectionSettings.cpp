@@ -1,6 +1,6 @@
 #include "modals/ModalCollectionSettings.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "ui/ViewFactory.h"
@@ -54,8 +54,8 @@ void ModalCollectionSettings::onAddedToStage()
     // The switches follow the stored value and the shell's flags at every showing.
     if (_showSetsGroup)
         setShowUncollected(PlatformServices::nativeDefaults().getBoolean(SHOW_UNCOLLECTED));
-    setIncludeVariants(Mirabind::COLLECTION_INCLUDE_VARIANTS);
-    setIncludeSecrets(Mirabind::COLLECTION_INCLUDE_SECRETS);
+    setIncludeVariants(AppState::COLLECTION_INCLUDE_VARIANTS);
+    setIncludeSecrets(AppState::COLLECTION_INCLUDE_SECRETS);
 }
 
 void ModalCollectionSettings::onLanguageChanged()

@@ -1,8 +1,9 @@
 #include "modals/ModalDeleteAccount.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 ModalDeleteAccount::ModalDeleteAccount(QQuickItem *parent)
@@ -78,8 +79,8 @@ void ModalDeleteAccount::onAccountDelete(const AMFLoaderEventPtr &e)
         application->showAlert(statusFalseText(e->errorString));
         return;
     }
-    if (Mirabind::user)
-        Mirabind::user->clearUserData();
+    if (user())
+        user()->clearUserData();
     application->showHome();
     application->showAlertWithTitle(DELETED_TITLE, DELETED_TEXT);
     closeModal();

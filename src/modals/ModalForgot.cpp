@@ -1,7 +1,8 @@
 #include "modals/ModalForgot.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskUser.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 namespace {
@@ -97,7 +98,7 @@ void ModalForgot::doLogin()
     callAMFMethod(QStringLiteral("TeskUser.loginWithCode"), {m_resetUsername, m_resetCode}, [self](const AMFLoaderEventPtr &e) {
         if (!self || !e || !self->application)
             return;
-        Mirabind *app = self->application;
+        AppContext *app = self->application;
         app->setShowLoading(false);
         if (!self->checkAMFErrors(*e))
             return;
@@ -106,11 +107,11 @@ void ModalForgot::doLogin()
             return;
         }
         const QVariantMap params = e->params.toMap();
-        if (Mirabind::user)
-            Mirabind::user->setUserData(params.value(QStringLiteral("user")).toMap(),
-                                        params.value(QStringLiteral("sessionid")).toString());
+        if (TeskUser *user = self->user())
+            user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                              params.value(QStringLiteral("sessionid")).toString());
         const QString cancel = self->localize(QStringLiteral("misc.cancel"));
-        const QPointer<Mirabind> appGuard(app);
+        const QPointer<AppContext> appGuard(app);
         app->showAlertWithTitle(self->localize(QStringLiteral("account.one_time_login_title")),
                                 self->localize(QStringLiteral("account.one_time_login_desc")),
                                 {self->localize(QStringLiteral("account.resetpass")), cancel},

@@ -1,11 +1,12 @@
 #include "modals/ModalLogin.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
 #include "objects/TeskUser.h"
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 namespace {
@@ -19,7 +20,7 @@ ModalLogin::ModalLogin(QQuickItem *parent)
     , m_texts(this, localizationRegistry)
 {
     _disposeOnClose = true;
-    m_appleOffered = PlatformServices::appleSignIn().offered(Mirabind::isiOS);
+    m_appleOffered = PlatformServices::appleSignIn().offered(AppState::isiOS);
     m_texts.add(Kind::Button, QStringLiteral("account.login"), kLight, kLight);
     m_texts.add(Kind::Button, QStringLiteral("account.signup"), kLight, kLight);
     m_texts.add(Kind::Button, QStringLiteral("account.login_with_apple"), kPrimary);
@@ -91,9 +92,9 @@ void ModalLogin::doLogin()
         }
         self->setUsername({});
         const QVariantMap params = e->params.toMap();
-        if (Mirabind::user)
-            Mirabind::user->setUserData(params.value(QStringLiteral("user")).toMap(),
-                                        params.value(QStringLiteral("sessionid")).toString());
+        if (TeskUser *user = self->user())
+            user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                              params.value(QStringLiteral("sessionid")).toString());
         self->closeModal();
     });
     setPassword({});
@@ -208,6 +209,6 @@ void ModalLogin::onAppleSignIn(const AMFLoaderEventPtr &e)
         application->showAlert(statusFalseText(e->errorString));
         return;
     }
-    application->showToast(QStringLiteral("Welcome back ") + (Mirabind::user ? Mirabind::user->username : QString()));
+    application->showToast(QStringLiteral("Welcome back ") + (user() ? user()->username : QString()));
     closeModal();
 }

@@ -1,8 +1,9 @@
 #include "modals/ModalRegisterApple.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 ModalRegisterApple::ModalRegisterApple(QQuickItem *parent)
@@ -50,9 +51,9 @@ void ModalRegisterApple::doSubmit()
         }
         self->setUsername({});
         const QVariantMap params = e->params.toMap();
-        if (Mirabind::user)
-            Mirabind::user->setUserData(params.value(QStringLiteral("user")).toMap(),
-                                        params.value(QStringLiteral("sessionid")).toString());
+        if (TeskUser *user = self->user())
+            user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                              params.value(QStringLiteral("sessionid")).toString());
         self->closeModal();
     });
 }

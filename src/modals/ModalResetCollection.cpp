@@ -1,28 +1,34 @@
 #include "modals/ModalResetCollection.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 namespace {
-bool signedIn()
+bool signedIn(const TeskUser *user)
 {
-    return Mirabind::user && Mirabind::user->loggedIn();
+    return user && user->loggedIn();
 }
 } // namespace
 
 ModalResetCollection::ModalResetCollection(QQuickItem *parent)
     : TeskModalWithForm(parent)
-    , m_signedInAtBuild(signedIn())
 {
     _disposeOnClose = true;
 }
 
-ModalResetCollection *ModalResetCollection::create(QQuickItem *parent)
+ModalResetCollection *ModalResetCollection::create(AppContext *context, QQuickItem *parent)
 {
-    return createView<ModalResetCollection>(QStringLiteral("ModalResetCollectionView"), parent);
+    auto *modal = createView<ModalResetCollection>(QStringLiteral("ModalResetCollectionView"), parent);
+    if (!modal)
+        return nullptr;
+    modal->setContext(context);
+    modal->m_signedInAtBuild = signedIn(modal->user());
+    emit modal->textsChanged();
+    return modal;
 }
 
 QString ModalResetCollection::titleText() const
@@ -77,7 +83,7 @@ void ModalResetCollection::onLanguageChanged()
 
 void ModalResetCollection::onTapReset()
 {
-    switch (resetAction(signedIn(), m_password)) {
+    switch (resetAction(signedIn(user()), m_password)) {
     case ResetAction::AskPassword:
         if (application)
             application->showAlert(ENTER_PASSWORD);
@@ -117,7 +123,7 @@ void ModalResetCollection::onClearAnswer(const AMFLoaderEventPtr &event)
 
 void ModalResetCollection::clearLocally()
 {
-    TeskCollection *collection = Mirabind::database ? Mirabind::database->collection() : nullptr;
+    TeskCollection *collection = database() ? database()->collection() : nullptr;
     if (!collection)
         return;
     if (application)
@@ -127,7 +133,7 @@ void ModalResetCollection::clearLocally()
         collection->removeEventListener(TeskCollection::COLLECTION_UPDATED, self);
         if (!self)
             return;
-        if (Mirabind *app = self->application) {
+        if (AppContext *app = self->application) {
             app->setShowLoading(false);
             app->hideSplash();
             app->showAlert(RESET_DONE);

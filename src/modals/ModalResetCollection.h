@@ -23,7 +23,8 @@ public:
 
     explicit ModalResetCollection(QQuickItem *parent = nullptr);
 
-    static ModalResetCollection *create(QQuickItem *parent = nullptr);
+    // Which confirmation it asks for follows whether the context's user is signed in now.
+    static ModalResetCollection *create(AppContext *context, QQuickItem *parent = nullptr);
 
     QString titleText() const;
     QString descriptionText() const;

@@ -1,11 +1,12 @@
 #include "modals/ModalScannerViewPort.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "objects/QRStore.h"
 #include "platform/PlatformServices.h"
 #include "platform/SoundPlayer.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 
@@ -175,7 +176,7 @@ void ModalScannerViewPort::onScan(const QString &text)
         return;
     delayTimer.stop();
     scanningAllowed = false;
-    QRStore *store = m_store ? m_store.data() : Mirabind::qrStore;
+    QRStore *store = m_store ? m_store.data() : application ? application->qrStore() : nullptr;
     const bool added = store && store->addCode(text);
     SoundPlayer &sounds = m_sounds ? *m_sounds : PlatformServices::soundPlayer();
     if (added) {

@@ -1,12 +1,13 @@
 #include "modals/ModalSetValuation.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
 #include "objects/TeskUser.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 #include "utils/Numbers.h"
 #include "utils/TimeUtils.h"
@@ -21,9 +22,9 @@ const QString kValuations = QStringLiteral("valuations");
 // Kept with the stored answer, so a later opening tells when the figures were fetched.
 const QString kFetchedAt = QStringLiteral("fetched_at");
 
-bool signedIn()
+bool signedIn(const TeskUser *user)
 {
-    return Mirabind::user && Mirabind::user->loggedIn();
+    return user && user->loggedIn();
 }
 } // namespace
 
@@ -115,7 +116,7 @@ void ModalSetValuation::setSet(TeskSet *set)
     _set = set;
     m_priceData = QVariant();
     if (_set) {
-        const double userID = Mirabind::user ? Mirabind::user->userid : std::nan("");
+        const double userID = user() ? user()->userid : std::nan("");
         const QVariant stored = PlatformServices::nativeDefaults().getObject(storageKey(_set->id, userID));
         if (stored.typeId() == QMetaType::QVariantMap)
             m_priceData = stored;
@@ -207,7 +208,7 @@ void ModalSetValuation::onTapRefresh()
     if (application)
         application->setShowLoading(true);
     const QPointer<ModalSetValuation> self(this);
-    callAMFMethod(QStringLiteral("Mirabind.fetchCollectionValuation"), valuationArguments(*_set, signedIn()),
+    callAMFMethod(QStringLiteral("Mirabind.fetchCollectionValuation"), valuationArguments(*_set, signedIn(user())),
                   [self](const AMFLoaderEventPtr &e) {
                       if (self)
                           self->onValuationRefresh(e);
@@ -232,7 +233,7 @@ void ModalSetValuation::onValuationRefresh(const AMFLoaderEventPtr &event)
     params.insert(kFetchedAt, TimeUtils::timestamp());
     m_priceData = params;
     if (_set) {
-        const double userID = Mirabind::user ? Mirabind::user->userid : std::nan("");
+        const double userID = user() ? user()->userid : std::nan("");
         NativeDefaults &defaults = PlatformServices::nativeDefaults();
         defaults.setObject(storageKey(_set->id, userID), params);
         defaults.save();

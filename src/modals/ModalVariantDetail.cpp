@@ -1,10 +1,10 @@
 #include "modals/ModalVariantDetail.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskCardVariant.h"
+#include "ui/renderers/CardVariantListRenderer.h"
 #include "ui/TeskColumnLayout.h"
 #include "ui/ViewFactory.h"
-#include "ui/renderers/CardVariantListRenderer.h"
 
 ModalVariantDetail::ModalVariantDetail(QQuickItem *parent)
     : TeskModal(parent)
@@ -25,7 +25,7 @@ TeskCardVariant *ModalVariantDetail::card() const
 
 QString ModalVariantDetail::cacheDirectory()
 {
-    return Mirabind::CARD_CACHE_DIR();
+    return AppState::CARD_CACHE_DIR();
 }
 
 void ModalVariantDetail::initialize()

@@ -1,8 +1,9 @@
 #include "modals/ModalWhatsNew.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 

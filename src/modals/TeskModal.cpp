@@ -1,9 +1,9 @@
 #include "modals/TeskModal.h"
 
-#include "Mirabind.h"
 #include "core/BaseApplication.h"
 #include "core/TapSprite.h"
 #include "modals/TeskModalContainer.h"
+#include "shell/AppContext.h"
 #include "ui/TeskColumnLayout.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
@@ -17,11 +17,16 @@ TeskModal::TeskModal(QQuickItem *parent)
     : QQuickItem(parent)
     , m_calls(this, RemoteCalls::Overlay::LeaveToCallback)
 {
-    application = Mirabind::instance;
     localizationRegistry.clear();
     connect(&m_calls, &RemoteCalls::callsInFlightChanged, this, &TeskModal::canCloseChanged);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
+}
+
+void TeskModal::setContext(AppContext *context)
+{
+    application = context;
+    m_calls.setContext(context);
 }
 
 void TeskModal::mousePressEvent(QMouseEvent *event)
@@ -243,7 +248,7 @@ AMFLoaderRequestPtr TeskModal::callAMFMethod(const QString &method, const QVaria
 bool TeskModal::checkAMFErrors(const AMFLoaderEvent &e)
 {
     // A logout flag is the global handler's business here.
-    return RemoteCalls::checkAMFErrors(e, false);
+    return RemoteCalls::checkAMFErrors(e, false, application);
 }
 
 void TeskModal::createAMFListeners(EventDispatcher::Listener targetMethod)

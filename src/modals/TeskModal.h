@@ -6,13 +6,13 @@
 #include "screens/LocalizationRegistry.h"
 #include "screens/LocalizedText.h"
 #include "screens/RemoteCalls.h"
+#include "shell/AppContext.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-class Mirabind;
 class TeskColumnLayout;
 class TeskModalContainer;
 
@@ -39,6 +39,11 @@ public:
 
     explicit TeskModal(QQuickItem *parent = nullptr);
     ~TeskModal() override;
+
+    // What the dialog is handed when it is shown (or by whoever makes it): the stores, the
+    // client, the navigation and the pop-ups.
+    void setContext(AppContext *context);
+    AppContext *context() const { return application; }
 
     // The dialog's own events ("close").
     EventDispatcher *events() { return &m_events; }
@@ -110,7 +115,11 @@ protected:
     bool _containerHasSkin = true;
     QPointer<QQuickItem> _btnClose;
     QPointer<TeskColumnLayout> _container;
-    QPointer<Mirabind> application;
+    // The context's stores; none without a context.
+    TeskDB *database() const { return application ? application->database() : nullptr; }
+    TeskUser *user() const { return application ? application->user() : nullptr; }
+
+    QPointer<AppContext> application;
     qreal contentWidth = 0;
     LocalizationRegistry localizationRegistry;
 

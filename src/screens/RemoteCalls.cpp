@@ -1,9 +1,9 @@
 #include "screens/RemoteCalls.h"
 
-#include "Mirabind.h"
 #include "core/Loose.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
+#include "shell/AppContext.h"
 
 #include <memory>
 
@@ -23,9 +23,14 @@ RemoteCalls::RemoteCalls(QObject *owner, Overlay overlay)
 {
 }
 
+AMFLoader *RemoteCalls::client() const
+{
+    return m_context ? m_context->amfLoader() : nullptr;
+}
+
 AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList &args, Callback callback)
 {
-    AMFLoader *loader = Mirabind::amfLoader;
+    AMFLoader *loader = client();
     if (!loader) {
         qWarning("RemoteCalls: no remote client for %s", qPrintable(method));
         return {};
@@ -38,19 +43,21 @@ AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList 
     auto listener = std::make_shared<QObject>();
     auto requestId = std::make_shared<QString>();
     QPointer<RemoteCalls> self(this);
-    auto onOutcome = [self, listener, requestId, callback, overlay = m_overlay](const Event &event) {
+    const QPointer<AMFLoader> client(loader);
+    auto onOutcome = [self, client, context = m_context, listener, requestId, callback,
+                      overlay = m_overlay](const Event &event) {
         const AMFLoaderEventPtr outcome = AMFLoaderEvent::from(event);
         if (!outcome || requestId->isEmpty() || outcome->requestID != *requestId)
             return;
-        if (Mirabind::amfLoader)
-            Mirabind::amfLoader->removeEventListeners(listener.get());
+        if (client)
+            client->removeEventListeners(listener.get());
         const bool ownerGone = !self || !self->m_owner;
         if (self) {
             --self->m_inFlight;
             emit self->callsInFlightChanged();
         }
-        if ((overlay == Overlay::ClearBeforeCallback || ownerGone) && Mirabind::instance)
-            Mirabind::instance->setShowLoading(false);
+        if ((overlay == Overlay::ClearBeforeCallback || ownerGone) && context)
+            context->setShowLoading(false);
         if (!ownerGone)
             callback(outcome);
     };
@@ -71,7 +78,7 @@ void RemoteCalls::attachDefaultHooks(EventDispatcher::Listener onData, EventDisp
                                      EventDispatcher::Listener onTimeout)
 {
     detachDefaultHooks();
-    AMFLoader *loader = Mirabind::amfLoader;
+    AMFLoader *loader = client();
     if (!loader)
         return;
     loader->addEventListener(AMFLoaderEvent::ON_DATA_LOADED, &m_hooks, onData);
@@ -82,8 +89,8 @@ void RemoteCalls::attachDefaultHooks(EventDispatcher::Listener onData, EventDisp
 
 void RemoteCalls::detachDefaultHooks()
 {
-    if (Mirabind::amfLoader)
-        Mirabind::amfLoader->removeEventListeners(&m_hooks);
+    if (AMFLoader *loader = client())
+        loader->removeEventListeners(&m_hooks);
 }
 
 bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
@@ -92,9 +99,8 @@ bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
     return params.contains(QStringLiteral("logout")) && Loose::truthy(params.value(QStringLiteral("logout")));
 }
 
-bool RemoteCalls::checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout)
+bool RemoteCalls::checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout, AppContext *app)
 {
-    Mirabind *app = Mirabind::instance;
     auto signOut = [&] {
         if (!signOutOnLogout || !carriesLogout(event) || !app)
             return;

@@ -3,12 +3,15 @@
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
+#include "shell/AppContext.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 
 #include <functional>
+
+class AMFLoader;
 
 // The remote calls of one screen or dialog: each call's outcome goes to its own callback,
 // matched by the call's request id (two quick calls of one method each get their own answer).
@@ -22,6 +25,9 @@ public:
     enum class Overlay { ClearBeforeCallback, LeaveToCallback };
 
     RemoteCalls(QObject *owner, Overlay overlay);
+
+    // The client the calls go through, and the loading overlay they clear: the context's.
+    void setContext(AppContext *context) { m_context = context; }
 
     // Sends "Service.method" with the arguments. With a callback it runs once, for the call's
     // own outcome; without one the default hooks must be attached to hear anything.
@@ -38,8 +44,8 @@ public:
     void disown() { m_owner = nullptr; }
 
     // The shared outcome check: standard alerts; with signOutOnLogout, a true "logout" in the
-    // outcome's params signs the user out locally and shows the home screen.
-    static bool checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout);
+    // outcome's params signs the user out locally and shows the home screen (all through app).
+    static bool checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout, AppContext *app);
     static bool carriesLogout(const AMFLoaderEvent &event);
 
     static inline const QString TIMEOUT_TEXT = QStringLiteral("Request timed out. Check your connection and try again");
@@ -49,7 +55,10 @@ signals:
     void callsInFlightChanged();
 
 private:
+    AMFLoader *client() const;
+
     QPointer<QObject> m_owner;
+    QPointer<AppContext> m_context;
     Overlay m_overlay;
     int m_inFlight = 0;
     QObject m_hooks; // context of the default hooks

@@ -1,14 +1,15 @@
 #include "screens/ScreenAbout.h"
 
-#include "Mirabind.h"
 #include "core/AppConfig.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
+#include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
-#include "ui/ViewFactory.h"
 
 #include <QDir>
 #include <QFile>

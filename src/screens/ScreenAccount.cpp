@@ -1,7 +1,7 @@
 #include "screens/ScreenAccount.h"
 
-#include "Mirabind.h"
 #include "core/ActivationTracker.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
@@ -10,6 +10,7 @@
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
@@ -29,7 +30,7 @@ ScreenAccount::ScreenAccount(QQuickItem *parent)
     : TeskScreenWithMenu(parent)
     , m_texts(this, localizationRegistry)
 {
-    m_appleOffered = PlatformServices::appleSignIn().offered(Mirabind::isiOS);
+    m_appleOffered = PlatformServices::appleSignIn().offered(AppState::isiOS);
     // Not registered: it keeps the language the screen was made in.
     m_deleteButtonText = LocaleLang::localize(QStringLiteral("account.delete_account")).toUpper();
     m_texts.add(Kind::Button, QStringLiteral("account.title_info"), kLight, kPrimary);
@@ -150,7 +151,7 @@ void ScreenAccount::goHome()
 void ScreenAccount::onScreenShown()
 {
     TeskScreenWithMenu::onScreenShown();
-    TeskUser *user = Mirabind::user;
+    TeskUser *user = this->user();
     if (!user || !user->loggedIn()) {
         goHome();
         return;
@@ -186,7 +187,7 @@ void ScreenAccount::stopListeners()
 
 void ScreenAccount::renderUser()
 {
-    TeskUser *user = Mirabind::user;
+    TeskUser *user = this->user();
     if (!user || !user->loggedIn()) {
         goHome();
         return;
@@ -229,8 +230,8 @@ void ScreenAccount::onTapSignOut()
 
 void ScreenAccount::onSignedOut()
 {
-    if (Mirabind::user)
-        Mirabind::user->clearUserData();
+    if (user())
+        user()->clearUserData();
     if (application)
         application->showHome();
 }
@@ -274,9 +275,9 @@ void ScreenAccount::onUserUpdated(const AMFLoaderEventPtr &e)
 
 void ScreenAccount::onTapApple()
 {
-    if (!application || !Mirabind::user)
+    if (!application || !user())
         return;
-    if (!Mirabind::user->appleid.isEmpty()) {
+    if (!user()->appleid.isEmpty()) {
         application->showAlert(LocaleLang::localize(QStringLiteral("account.apple_already_linked")));
         return;
     }
@@ -310,8 +311,8 @@ void ScreenAccount::onAppleAuth(const QString &authorizationCode)
                 self->application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.account_linked")),
                                                       LocaleLang::localize(QStringLiteral("account.apple_linked")));
                 const QString appleid = e->params.toMap().value(QStringLiteral("appleid")).toString();
-                if (!appleid.isEmpty() && Mirabind::user)
-                    Mirabind::user->setAppleID(appleid);
+                if (!appleid.isEmpty() && self->user())
+                    self->user()->setAppleID(appleid);
             } else {
                 self->application->showAlert(statusFalseText(e->errorString));
             }
@@ -354,7 +355,7 @@ void ScreenAccount::showAccessDenied()
     if (!application)
         return;
     application->showAlertWithTitle(DENIED_TITLE, DENIED_TEXT, {QStringLiteral("OK"), OPEN_SETTINGS},
-                                    [app = QPointer<Mirabind>(application)](const QString &label) {
+                                    [app = QPointer<AppContext>(application)](const QString &label) {
                                         if (label != OPEN_SETTINGS || !app)
                                             return;
                                         PhotoLibraryService &photos = PlatformServices::photoLibrary();

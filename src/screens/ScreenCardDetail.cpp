@@ -1,6 +1,6 @@
 #include "screens/ScreenCardDetail.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "core/Tween.h"
 #include "modals/ModalVariantDetail.h"
@@ -9,6 +9,7 @@
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/CardPriceHistoryPanel.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
@@ -131,8 +132,8 @@ void ScreenCardDetail::initialize()
     TeskScreen::initialize();
     swipeGuideShown = application && application->getApplicationData(SWIPE_GUIDE_SHOWN).toBool();
     m_metrics = CardDetailMetrics::forStage(BaseApplication::stageWidth, BaseApplication::stageHeight,
-                                            BaseApplication::OSMenuHeight, Mirabind::STAGE_HEIGHT_PROPORTIONAL,
-                                            Mirabind::MENUBAR_HEIGHT);
+                                            BaseApplication::OSMenuHeight, AppState::STAGE_HEIGHT_PROPORTIONAL,
+                                            AppState::MENUBAR_HEIGHT);
     emit metricsChanged();
     createDrawer();
     m_built = true;
@@ -154,7 +155,7 @@ void ScreenCardDetail::createDrawer()
     registerLocalizedTextField(m_noVariantsText, QStringLiteral("carddetail.novariants"), primary);
     localizationRegistry.apply();
     if (m_historyPanel)
-        m_historyPanel->setLoader(Mirabind::amfLoader);
+        m_historyPanel->setContext(application);
     createDrawerVariants();
 }
 
@@ -192,7 +193,7 @@ void ScreenCardDetail::setPriceHistoryPanel(CardPriceHistoryPanel *panel)
         return;
     m_historyPanel = panel;
     if (m_historyPanel && m_built)
-        m_historyPanel->setLoader(Mirabind::amfLoader);
+        m_historyPanel->setContext(application);
     emit priceHistoryPanelChanged();
 }
 

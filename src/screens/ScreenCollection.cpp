@@ -1,6 +1,6 @@
 #include "screens/ScreenCollection.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "modals/ModalCollectionSettings.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
@@ -9,6 +9,7 @@
 #include "objects/TeskUser.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
+#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
@@ -118,8 +119,8 @@ void ScreenCollection::renderCollection()
     m_renderSoon.stop();
     // Taken anew each time: the screen is built before the catalogue arrives, and a refreshed
     // catalogue replaces its records.
-    _series = Mirabind::database ? Mirabind::database->getSeries(m_selectedTab + 1) : QList<TeskSeries *>();
-    TeskCollection *collection = Mirabind::database ? Mirabind::database->collection() : nullptr;
+    _series = database() ? database()->getSeries(m_selectedTab + 1) : QList<TeskSeries *>();
+    TeskCollection *collection = database() ? database()->collection() : nullptr;
     const bool showUncollected = PlatformServices::nativeDefaults().getBoolean(SHOW_UNCOLLECTED);
     QList<SetTally> tallies;
     for (int i = 0; i < _series.size(); ++i) {
@@ -161,7 +162,7 @@ void ScreenCollection::renderCollection()
 
 void ScreenCollection::listen(bool on)
 {
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = database();
     NativeDefaults &defaults = PlatformServices::nativeDefaults();
     if (db) {
         db->removeEventListener(TeskDB::EVENT_COLLECTION_UPDATED, this);
@@ -181,15 +182,15 @@ void ScreenCollection::onScreenShown()
 {
     TeskScreenWithMenu::onScreenShown();
     listen(true);
-    if (Mirabind::database && !Mirabind::database->hasDoneFullLoad)
-        Mirabind::database->loadAllSets();
+    if (database() && !database()->hasDoneFullLoad)
+        database()->loadAllSets();
     renderCollection();
 
-    if (Mirabind::user && !Mirabind::user->loggedIn() && application
+    if (user() && !user()->loggedIn() && application
         && application->getApplicationData(SHOWN_COLLECTION_LOGIN).isNull()) {
         application->setApplicationData(SHOWN_COLLECTION_LOGIN, true);
         const QString signIn = LocaleLang::localize(QStringLiteral("account.signin"));
-        const QPointer<Mirabind> app = application;
+        const QPointer<AppContext> app = application;
         application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("carddetail.collection_local_warning_title")),
                                         LocaleLang::localize(QStringLiteral("carddetail.collection_local_warning_desc")),
                                         {signIn, LocaleLang::localize(QStringLiteral("carddetail.collection_local_affirmative"))},
@@ -211,8 +212,8 @@ void ScreenCollection::onScreenHidden()
 
 void ScreenCollection::onFullLoadStart()
 {
-    if (Mirabind::database)
-        Mirabind::database->removeEventListener(TeskDB::EVENT_FULL_LOAD_START, this);
+    if (database())
+        database()->removeEventListener(TeskDB::EVENT_FULL_LOAD_START, this);
     if (application)
         application->showToast(FULL_LOAD_TOAST);
 }

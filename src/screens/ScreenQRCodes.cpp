@@ -1,7 +1,7 @@
 #include "screens/ScreenQRCodes.h"
 
-#include "Mirabind.h"
 #include "core/AppConfig.h"
+#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/ModalScannerViewPort.h"
 #include "objects/QRCode.h"
@@ -9,6 +9,7 @@
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"

@@ -1,11 +1,12 @@
 #include "screens/ScreenSeries.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/Loose.h"
 #include "network/AMFLoaderEvent.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 #include <QSet>
@@ -19,8 +20,8 @@ ScreenSeries::ScreenSeries(QQuickItem *parent)
 
 ScreenSeries::~ScreenSeries()
 {
-    if (Mirabind::database)
-        Mirabind::database->removeEventListeners(this);
+    if (database())
+        database()->removeEventListeners(this);
 }
 
 ScreenSeries *ScreenSeries::create(int language, QQuickItem *parent)
@@ -101,15 +102,15 @@ void ScreenSeries::initialize()
         bar->addEventListener(TeskMenuBar::SEARCH_TRIGGERED, this, [this](const Event &) { submitSearch(); });
     }
     // For the whole run, so that it runs before the passes attached while shown.
-    if (Mirabind::database)
-        Mirabind::database->addEventListener(TeskDB::EVENT_SERIES_LOADED, this, [this](const Event &) { onSeriesUpdated(); });
+    if (database())
+        database()->addEventListener(TeskDB::EVENT_SERIES_LOADED, this, [this](const Event &) { onSeriesUpdated(); });
 }
 
 QList<TeskSeries *> &ScreenSeries::series()
 {
-    if (!m_seriesRead && Mirabind::database) {
+    if (!m_seriesRead && database()) {
         m_seriesRead = true;
-        _series = Mirabind::database->getSeries(languageID);
+        _series = database()->getSeries(languageID);
     }
     return _series;
 }
@@ -206,7 +207,7 @@ void ScreenSeries::renderSearchResults()
 {
     if (!menuBar || !menuBar->searchShown() || !m_resultsActive)
         return;
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = database();
     CatalogueLookup lookup;
     lookup.fetchCard = [db](double id) { return db ? db->fetchCard(id) : nullptr; };
     lookup.fetchCardsForSet = [db](double id) {
@@ -234,7 +235,7 @@ void ScreenSeries::renderSearchResults()
 
 void ScreenSeries::watchAskedSets()
 {
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = database();
     const bool waiting = db && std::any_of(m_askedSets.cbegin(), m_askedSets.cend(),
                                            [db](double id) { return db->isSetLoading(id); });
     if (waiting)
@@ -256,7 +257,7 @@ void ScreenSeries::onScreenShown()
     if (!std::isnan(scrollPosition))
         requestPosition(scrollPosition);
     scrollPosition = std::nan("");
-    if (TeskDB *db = Mirabind::database) {
+    if (TeskDB *db = database()) {
         db->addEventListener(TeskDB::EVENT_SERIES_LOADED, &m_whileShown, [this](const Event &) { renderSearchResults(); });
         db->addEventListener(TeskDB::EVENT_SET_LOADED, &m_whileShown, [this](const Event &) { renderSearchResults(); });
         db->addEventListener(TeskDB::EVENT_SET_LOAD_FAILED, &m_whileShown, [this](const Event &) {
@@ -280,8 +281,8 @@ void ScreenSeries::onScreenHidden()
     scrollPosition = m_listPosition;
     m_model.clear();
     m_askedSets.clear();
-    if (Mirabind::database)
-        Mirabind::database->removeEventListeners(&m_whileShown);
+    if (database())
+        database()->removeEventListeners(&m_whileShown);
 }
 
 void ScreenSeries::onTapRow(const QVariant &item)

@@ -1,9 +1,10 @@
 #include "screens/ScreenSeriesDetail.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 #include <QDateTime>
@@ -27,7 +28,7 @@ TeskSeries *ScreenSeriesDetail::series() const
 
 QString ScreenSeriesDetail::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 void ScreenSeriesDetail::setListPosition(qreal position)

@@ -1,13 +1,14 @@
 #include "screens/ScreenSetDetail.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "modals/ModalCollectionSettings.h"
 #include "modals/ModalSetValuation.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
 #include "screens/HeaderCollapse.h"
-#include "ui/ViewFactory.h"
+#include "shell/AppContext.h"
 #include "ui/renderers/CardListRenderer.h"
+#include "ui/ViewFactory.h"
 #include "utils/Numbers.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ TeskSet *ScreenSetDetail::set() const
 
 QString ScreenSetDetail::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 QString ScreenSetDetail::releaseDateText(double dateReleased)

@@ -1,7 +1,7 @@
 #include "screens/ScreenSettings.h"
 
-#include "Mirabind.h"
 #include "core/AppConfig.h"
+#include "core/AppState.h"
 #include "modals/ModalResetCollection.h"
 #include "modals/TeskModal.h"
 #include "objects/TeskDB.h"
@@ -9,10 +9,11 @@
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
 #include "screens/TeskScrollPane.h"
+#include "shell/AppContext.h"
+#include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 #include "utils/MathUtils.h"
 #include "utils/TimeUtils.h"
-#include "ui/ViewFactory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,8 +61,8 @@ ScreenSettings::ScreenSettings(QQuickItem *parent)
 
 ScreenSettings::~ScreenSettings()
 {
-    if (Mirabind::database)
-        Mirabind::database->removeEventListeners(this);
+    if (database())
+        database()->removeEventListeners(this);
 }
 
 ScreenSettings *ScreenSettings::create(QQuickItem *parent)
@@ -98,7 +99,7 @@ bool ScreenSettings::clearDirectory(const QString &path)
 
 qint64 ScreenSettings::cacheSize()
 {
-    return getDirectorySize(Mirabind::LOGO_CACHE_DIR()) + getDirectorySize(Mirabind::CARD_CACHE_DIR());
+    return getDirectorySize(AppState::LOGO_CACHE_DIR()) + getDirectorySize(AppState::CARD_CACHE_DIR());
 }
 
 QVariantList ScreenSettings::languages() const
@@ -167,21 +168,21 @@ void ScreenSettings::onScreenShown()
     TeskScrollScreenWithMenu::onScreenShown();
     if (scrollPane)
         scrollPane->scrollTo(0);
-    if (TeskDB *db = Mirabind::database) {
+    if (TeskDB *db = database()) {
         db->removeEventListener(TeskDB::SERIES_LOADED, this);
         db->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) { setDBUpdateTime(); });
     }
     setDBUpdateTime();
-    setVariantToggle(Mirabind::COLLECTION_INCLUDE_VARIANTS);
-    setSecretToggle(Mirabind::COLLECTION_INCLUDE_SECRETS);
-    setCacheToggle(Mirabind::CACHE_ENABLED);
+    setVariantToggle(AppState::COLLECTION_INCLUDE_VARIANTS);
+    setSecretToggle(AppState::COLLECTION_INCLUDE_SECRETS);
+    setCacheToggle(AppState::CACHE_ENABLED);
     setCacheSizeText();
 }
 
 void ScreenSettings::onScreenHidden()
 {
-    if (Mirabind::database)
-        Mirabind::database->removeEventListener(TeskDB::SERIES_LOADED, this);
+    if (database())
+        database()->removeEventListener(TeskDB::SERIES_LOADED, this);
     TeskScrollScreenWithMenu::onScreenHidden();
 }
 
@@ -193,7 +194,7 @@ void ScreenSettings::onTapHeader()
 
 void ScreenSettings::setDBUpdateTime()
 {
-    const double updated = Mirabind::database ? Mirabind::database->last_updated : 0;
+    const double updated = database() ? database()->last_updated : 0;
     // Before any catalogue has arrived there is no age to tell (0 would count from 1970).
     m_dbLastUpdated = updated > 0 ? QStringLiteral("Last Updated: ") + TimeUtils::timeSince(updated) + QStringLiteral(" ago")
                                   : QStringLiteral("Last Updated: N/A");
@@ -261,21 +262,23 @@ void ScreenSettings::onTapRefresh()
     application->showAlertWithTitle(
         QStringLiteral("Refresh Database?"), QStringLiteral("This will connect to Mirabind and download new set information"),
         {REFRESH, CANCEL}, [self](const QString &label) {
-            if (!self || label != REFRESH || !self->application || !Mirabind::database)
+            if (!self || label != REFRESH || !self->application || !self->database())
                 return;
-            Mirabind *app = self->application;
+            AppContext *app = self->application;
+            const QPointer<TeskDB> db(app->database());
             app->replaceTextureCaches();
             app->setShowLoading(true);
             // Only the first end of the load that follows takes the overlay down.
             auto *once = new QObject(app);
-            const auto done = [app, once](const Event &) {
-                Mirabind::database->removeEventListeners(once);
+            const auto done = [app, db, once](const Event &) {
+                if (db)
+                    db->removeEventListeners(once);
                 once->deleteLater();
                 app->setShowLoading(false);
             };
-            Mirabind::database->addEventListener(TeskDB::SERIES_LOADED, once, done);
-            Mirabind::database->addEventListener(TeskDB::SERIES_LOAD_FAIL, once, done);
-            Mirabind::database->clearCache();
+            db->addEventListener(TeskDB::SERIES_LOADED, once, done);
+            db->addEventListener(TeskDB::SERIES_LOAD_FAIL, once, done);
+            db->clearCache();
         });
 }
 
@@ -290,13 +293,13 @@ void ScreenSettings::onTapCache()
         {CLEAR_CACHE, CANCEL}, [self](const QString &label) {
             if (!self || label == CANCEL)
                 return;
-            clearDirectory(Mirabind::LOGO_CACHE_DIR());
-            clearDirectory(Mirabind::CARD_CACHE_DIR());
+            clearDirectory(AppState::LOGO_CACHE_DIR());
+            clearDirectory(AppState::CARD_CACHE_DIR());
             // Off and on again, in whichever order leaves the value as it was: the passage from
             // on to off makes every card and set forget the files just deleted.
             // A second clearing within the 500 ms restores what the first one found.
             const bool pending = self->m_restoreCache && self->m_restoreCache->isActive();
-            const bool was = pending ? self->m_restoreCacheTo : Mirabind::CACHE_ENABLED;
+            const bool was = pending ? self->m_restoreCacheTo : AppState::CACHE_ENABLED;
             delete self->m_restoreCache;
             self->m_restoreCacheTo = was;
             self->writeDefault(kEnableCache, !was);
@@ -323,5 +326,5 @@ void ScreenSettings::onTapResetCollection()
 
 TeskModal *ScreenSettings::createResetDialog()
 {
-    return ModalResetCollection::create();
+    return ModalResetCollection::create(application);
 }

@@ -1,6 +1,7 @@
 #include "screens/ScreenSplash.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 
 ScreenSplash::ScreenSplash(QQuickItem *parent)

@@ -1,16 +1,16 @@
 #include "screens/ScreenTable.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskDB.h"
-#include "screens/ScreenCardDetail.h"
+#include "screens/ScreenAbout.h"
 #include "screens/ScreenAccount.h"
+#include "screens/ScreenCardDetail.h"
 #include "screens/ScreenCollection.h"
 #include "screens/ScreenQRCodes.h"
 #include "screens/ScreenSeries.h"
-#include "screens/ScreenAbout.h"
 #include "screens/ScreenSeriesDetail.h"
-#include "screens/ScreenSettings.h"
 #include "screens/ScreenSetDetail.h"
+#include "screens/ScreenSettings.h"
 #include "screens/ScreenSplash.h"
 #include "screens/TeskScreen.h"
 
@@ -38,7 +38,7 @@ const QList<ScreenRow> &screenTable()
         {TeskScreen::SCREEN_CARD_DETAIL,
          [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
          kCloseEvent, T::CoverUp, T::RevealDown},
-        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(Mirabind::qrStore, parent); },
+        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(AppState::qrStore, parent); },
          TeskScreen::PEEK_MENU},
         {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
@@ -70,17 +70,27 @@ void wireLeaveEvent(const ScreenRow &row, OrvendiScreen *screen, ScreenNavigator
     });
 }
 
+// A screen gets the context before it joins the navigator, which builds it.
+OrvendiScreen *prepare(OrvendiScreen *screen, AppContext *context)
+{
+    if (auto *teskScreen = qobject_cast<TeskScreen *>(screen))
+        teskScreen->setContext(context);
+    return screen;
+}
+
 } // namespace
 
-void installScreens(ScreenNavigator *navigator, QObject *context, const std::function<void()> &toggleMenu)
+void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *listenerContext,
+                    const std::function<void()> &toggleMenu)
 {
     for (const ScreenRow &row : screenTable()) {
         if (row.made == ScreenRow::Made::OnFirstUse) {
-            const QPointer<QObject> alive(context);
+            const QPointer<QObject> alive(listenerContext);
+            const QPointer<AppContext> shared(context);
             navigator->addScreenOnFirstUse(
                 row.id,
-                [row, navigator, alive, toggleMenu]() -> OrvendiScreen * {
-                    OrvendiScreen *screen = row.make(navigator);
+                [row, navigator, alive, shared, toggleMenu]() -> OrvendiScreen * {
+                    OrvendiScreen *screen = prepare(row.make(navigator), shared);
                     if (screen && alive)
                         wireLeaveEvent(row, screen, navigator, alive, toggleMenu);
                     return screen;
@@ -88,10 +98,10 @@ void installScreens(ScreenNavigator *navigator, QObject *context, const std::fun
                 row.pushTransition, row.popTransition);
             continue;
         }
-        OrvendiScreen *screen = row.make(navigator);
+        OrvendiScreen *screen = prepare(row.make(navigator), context);
         if (!screen)
             continue;
         navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
-        wireLeaveEvent(row, screen, navigator, context, toggleMenu);
+        wireLeaveEvent(row, screen, navigator, listenerContext, toggleMenu);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AppContext;
 class OrvendiScreen;
 
 // One row per screen the application shows: its id, how it is made, its own transitions (Default
@@ -30,6 +31,8 @@ struct ScreenRow
 const QList<ScreenRow> &screenTable();
 
 // Registers every screen of the table on the navigator, making those made at start-up now, and
-// wires each one's leave event when it is made: a "peek_menu" runs toggleMenu; any other pops the
-// screen while it is the one shown. The listeners are tied to context.
-void installScreens(ScreenNavigator *navigator, QObject *context, const std::function<void()> &toggleMenu);
+// hands each one the application's context and wires its leave event when it is made, before it
+// joins the navigator: a "peek_menu" runs toggleMenu; any other pops the screen while it is the
+// one shown. The listeners are tied to listenerContext.
+void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *listenerContext,
+                    const std::function<void()> &toggleMenu);

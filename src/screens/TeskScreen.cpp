@@ -1,7 +1,7 @@
 #include "screens/TeskScreen.h"
 
-#include "Mirabind.h"
 #include "core/BaseApplication.h"
+#include "shell/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QJSEngine>
@@ -20,6 +20,12 @@ TeskScreen::~TeskScreen()
     m_calls.disown();
 }
 
+void TeskScreen::setContext(AppContext *context)
+{
+    application = context;
+    m_calls.setContext(context);
+}
+
 qreal TeskScreen::topInset() const
 {
     return BaseApplication::OSMenuHeight;
@@ -28,7 +34,6 @@ qreal TeskScreen::topInset() const
 void TeskScreen::initialize()
 {
     OrvendiScreen::initialize();
-    application = Mirabind::instance;
     emit backgroundColorChanged();
     update();
     localizationRegistry.clear();
@@ -135,7 +140,7 @@ AMFLoaderRequestPtr TeskScreen::callAMFMethod(const QString &method, const QVari
 
 bool TeskScreen::checkAMFErrors(const AMFLoaderEvent &e)
 {
-    return RemoteCalls::checkAMFErrors(e, true);
+    return RemoteCalls::checkAMFErrors(e, true, application);
 }
 
 void TeskScreen::createAMFListeners(EventDispatcher::Listener targetMethod)

@@ -6,12 +6,12 @@
 #include "screens/LocalizationRegistry.h"
 #include "screens/LocalizedText.h"
 #include "screens/RemoteCalls.h"
+#include "shell/AppContext.h"
 
 #include <QColor>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class Mirabind;
 
 // The base of the application's screens: a solid background, the content below the status bar,
 // the texts that follow the interface language, and remote calls with the shared outcome check.
@@ -42,6 +42,11 @@ public:
 
     explicit TeskScreen(QQuickItem *parent = nullptr);
     ~TeskScreen() override;
+
+    // What the screen is handed by whoever makes it (the screen table): the stores, the client,
+    // the navigation and the pop-ups. Set before the screen joins its navigator.
+    void setContext(AppContext *context);
+    AppContext *context() const { return application; }
 
     // The screen's own events ("peek_menu", "BACK" ...), which the navigator maps.
     EventDispatcher *events() { return &m_events; }
@@ -86,7 +91,11 @@ protected:
     // Items that lie on the screen but outside its column (its background, overlays of subclasses).
     void keepOutOfColumn(QQuickItem *item) { m_outOfColumn.append(item); }
 
-    QPointer<Mirabind> application;
+    // The context's stores; none without a context.
+    TeskDB *database() const { return application ? application->database() : nullptr; }
+    TeskUser *user() const { return application ? application->user() : nullptr; }
+
+    QPointer<AppContext> application;
     qreal contentWidth = 0;
     qreal contentHeight = 0;
     LocalizationRegistry localizationRegistry;

@@ -1,9 +1,9 @@
 #include "ui/CardPriceHistoryPanel.h"
 
-#include "Mirabind.h"
 #include "core/Loose.h"
 #include "network/AMFLoader.h"
 #include "resources/TeskFont.h"
+#include "shell/AppContext.h"
 #include "ui/renderers/PriceHistoryRenderer.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
@@ -26,9 +26,9 @@ CardPriceHistoryPanel::~CardPriceHistoryPanel()
         locale->removeEventListeners(this);
 }
 
-void CardPriceHistoryPanel::setLoader(AMFLoader *loader)
+void CardPriceHistoryPanel::setContext(AppContext *context)
 {
-    m_loader = loader;
+    m_context = context;
 }
 
 void CardPriceHistoryPanel::componentComplete()
@@ -61,7 +61,7 @@ void CardPriceHistoryPanel::show(double cardID, double providerID)
 {
     setState(true, true);
     const quint64 request = ++m_request;
-    AMFLoader *loader = m_loader ? m_loader.data() : Mirabind::amfLoader;
+    AMFLoader *loader = m_context ? m_context->amfLoader() : nullptr;
     if (!loader)
         return;
     const QPointer<CardPriceHistoryPanel> self(this);
@@ -85,8 +85,8 @@ void CardPriceHistoryPanel::onPriceData(const AMFLoaderEventPtr &event)
     const QVariantMap params = event ? event->params.toMap() : QVariantMap();
     const QVariant priceData = params.value(QStringLiteral("price_data"));
     if (!event || event->hasErrored || event->hasExpired || priceData.typeId() != QMetaType::QVariantMap) {
-        if (Mirabind::instance)
-            Mirabind::instance->showToast(FAILURE_TEXT);
+        if (m_context)
+            m_context->showToast(FAILURE_TEXT);
         hide();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/AMFLoaderEvent.h"
+#include "shell/AppContext.h"
 #include "ui/renderers/RowListModel.h"
 
 #include <QPointer>
@@ -36,8 +37,8 @@ public:
     explicit CardPriceHistoryPanel(QQuickItem *parent = nullptr);
     ~CardPriceHistoryPanel() override;
 
-    // The client the history is asked through (the application's when none is given).
-    void setLoader(AMFLoader *loader);
+    // The history is asked through the context's client; a failure is a toast of the context's.
+    void setContext(AppContext *context);
 
     bool isUp() const { return m_up; }
     bool loading() const { return m_loading; }
@@ -67,7 +68,7 @@ protected:
 private:
     void setState(bool up, bool loading);
 
-    QPointer<AMFLoader> m_loader;
+    QPointer<AppContext> m_context;
     RowListModel m_history;
     quint64 m_request = 0;
     bool m_up = false;

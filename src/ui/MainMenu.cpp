@@ -1,9 +1,9 @@
 #include "ui/MainMenu.h"
 
-#include "Mirabind.h"
 #include "objects/TeskUser.h"
 #include "resources/TeskFont.h"
 #include "screens/TeskScreen.h"
+#include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 
@@ -24,14 +24,25 @@ MainMenu::MainMenu(QQuickItem *parent)
     createBottomButtons();
     if (LocaleLang *locale = LocaleLang::getInstance())
         locale->addEventListener(LocaleLang::EVENT_LANG_CHANGED, this, [this](const Event &) { onLangChange(); });
-    if (Mirabind::user)
-        Mirabind::user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { onUserUpdated(); });
     onUserUpdated();
 }
 
-MainMenu *MainMenu::create(QQuickItem *parent)
+MainMenu *MainMenu::create(QQuickItem *parent, AppContext *context)
 {
-    return createView<MainMenu>(QStringLiteral("MainMenuView"), parent);
+    MainMenu *menu = createView<MainMenu>(QStringLiteral("MainMenuView"), parent);
+    if (menu)
+        menu->setContext(context);
+    return menu;
+}
+
+void MainMenu::setContext(AppContext *context)
+{
+    if (m_context && m_context->user())
+        m_context->user()->removeEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this);
+    m_context = context;
+    if (m_context && m_context->user())
+        m_context->user()->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { onUserUpdated(); });
+    onUserUpdated();
 }
 
 void MainMenu::createUserInfo()
@@ -94,12 +105,13 @@ void MainMenu::dispatchChange(const QVariant &screenID)
 void MainMenu::onTapUser()
 {
     setSelectedIndex(-1);
-    if (Mirabind::user && Mirabind::user->loggedIn()) {
+    TeskUser *user = m_context ? m_context->user() : nullptr;
+    if (user && user->loggedIn()) {
         dispatchChange(TeskScreen::SCREEN_ACCOUNT);
         return;
     }
-    if (Mirabind::instance)
-        Mirabind::instance->showLoginDialog();
+    if (m_context)
+        m_context->showLoginDialog();
     dispatchChange(QVariant());
 }
 
@@ -138,7 +150,7 @@ void MainMenu::onLangChange()
 
 void MainMenu::onUserUpdated()
 {
-    const TeskUser *user = Mirabind::user;
+    const TeskUser *user = m_context ? m_context->user() : nullptr;
     if (user && user->loggedIn()) {
         m_username = user->username;
         m_subtext = LocaleLang::localize(QStringLiteral("peekmenu.manage_account")).toUpper();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
+#include "shell/AppContext.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
 
 // The drawer's content: the user header, the rows to the main screens and the Settings and
 // About buttons. It never navigates: every choice ends in a "change" event whose data holds
@@ -29,8 +32,9 @@ public:
 
     explicit MainMenu(QQuickItem *parent = nullptr);
 
-    // The menu from its view.
-    static MainMenu *create(QQuickItem *parent = nullptr);
+    // The menu from its view, handed the application's context (whose user it shows).
+    static MainMenu *create(QQuickItem *parent = nullptr, AppContext *context = nullptr);
+    void setContext(AppContext *context);
 
     EventDispatcher *events() { return &m_events; }
 
@@ -73,6 +77,7 @@ private:
     void dispatchChange(const QVariant &screenID);
 
     EventDispatcher m_events;
+    QPointer<AppContext> m_context;
     QVariantList m_rows;
     int m_selectedIndex = -1;
     QString m_username;

@@ -10,9 +10,10 @@
 #include <QQmlEngine>
 #include <QTimer>
 
-Overlays::Overlays(QQuickItem *root)
+Overlays::Overlays(QQuickItem *root, AppContext *context)
     : QObject(root)
     , m_root(root)
+    , m_context(context)
 {
 }
 
@@ -65,7 +66,7 @@ TeskAlert *Overlays::showAlertWithTitle(const QString &title, const QString &mes
     QVariantList items;
     for (const QString &label : buttons)
         items << QVariantMap{{QStringLiteral("label"), label}};
-    TeskAlert *alert = TeskAlert::show(message, title, items);
+    TeskAlert *alert = TeskAlert::show(m_popUpLayer, message, title, items);
     if (alert && callBack) {
         alert->events()->addEventListener(TeskAlert::CLOSE, this, [callBack](const Event &e) {
             const QVariantMap item = e.data.toMap();
@@ -101,6 +102,7 @@ void Overlays::showModal(TeskModal *modal)
 {
     if (!modal || !m_popUpLayer)
         return;
+    modal->setContext(m_context);
     raisePopUpLayer();
     m_popUpLayer->addPopUp(modal, true, true);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class AppContext;
 class QQuickItem;
 class TeskAlert;
 class TeskModal;
@@ -22,8 +23,9 @@ class Overlays : public QObject
 public:
     using AlertCallback = std::function<void(const QString &label)>;
 
-    // Both layers are made on root, the application item, and fill its stage.
-    explicit Overlays(QQuickItem *root);
+    // Both layers are made on root, the application item, and fill its stage. A dialog shown
+    // here is handed the context.
+    Overlays(QQuickItem *root, AppContext *context);
 
     void createPopUpLayer();
     void createLoadingOverlay();
@@ -51,6 +53,7 @@ private:
     static constexpr qreal Z_LOADING_OVERLAY = 3;
 
     QQuickItem *m_root;
+    AppContext *m_context;
     QPointer<TeskModalContainer> m_popUpLayer;
     QPointer<QQuickItem> m_loadingOverlay;
 };

@@ -1,6 +1,5 @@
 #include "ui/TeskAlert.h"
 
-#include "Mirabind.h"
 #include "modals/TeskModalContainer.h"
 #include "ui/ViewFactory.h"
 
@@ -17,15 +16,15 @@ QStringList TeskAlert::labels() const
     return list;
 }
 
-TeskAlert *TeskAlert::show(const QString &message, const QString &title, const QVariantList &buttons)
+TeskAlert *TeskAlert::show(TeskModalContainer *layer, const QString &message, const QString &title,
+                           const QVariantList &buttons)
 {
-    Mirabind *app = Mirabind::instance;
-    TeskModalContainer *layer = app ? app->popUpLayer() : nullptr;
     if (!layer)
         return nullptr;
     auto *alert = createView<TeskAlert>(QStringLiteral("TeskAlertView"));
     if (!alert)
         return nullptr;
+    alert->m_layer = layer;
     alert->m_title = title;
     alert->m_message = message;
     for (const QVariant &button : buttons) {
@@ -47,8 +46,8 @@ void TeskAlert::choose(int index)
         return;
     m_closed = true;
     const QVariant item = m_buttons.at(index);
-    if (Mirabind *app = Mirabind::instance; app && app->popUpLayer())
-        app->popUpLayer()->removePopUp(this);
+    if (m_layer)
+        m_layer->removePopUp(this);
     m_events.dispatchEvent(CLOSE, item);
     emit closed(item);
     deleteLater();

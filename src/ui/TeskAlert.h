@@ -2,9 +2,12 @@
 
 #include "core/EventDispatcher.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+class TeskModalContainer;
 
 // The application's alert: an optional title, a grey message, a row of buttons (the last grey,
 // the others red) and a close cross that counts as a tap on the last button. It lies in the
@@ -24,7 +27,9 @@ public:
 
     // Builds the alert and adds it to the pop-up layer. Buttons are items with a "label"
     // (plain texts are taken as labels); none gives one "OK".
-    static TeskAlert *show(const QString &message, const QString &title = {}, const QVariantList &buttons = {});
+    // Shown on the pop-up layer it is handed, which it leaves again when a button is chosen.
+    static TeskAlert *show(TeskModalContainer *layer, const QString &message, const QString &title = {},
+                           const QVariantList &buttons = {});
 
     EventDispatcher *events() { return &m_events; }
 
@@ -48,4 +53,5 @@ private:
     QString m_message;
     QVariantList m_buttons;
     bool m_closed = false;
+    QPointer<TeskModalContainer> m_layer;
 };

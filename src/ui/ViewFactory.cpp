@@ -1,6 +1,5 @@
 #include "ui/ViewFactory.h"
 
-#include "Mirabind.h"
 #include "core/ViewUrl.h"
 
 #include <QQmlComponent>
@@ -8,9 +7,23 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+namespace {
+std::function<QQmlEngine *()> &engineSource()
+{
+    static std::function<QQmlEngine *()> source;
+    return source;
+}
+} // namespace
+
+void setApplicationEngineSource(std::function<QQmlEngine *()> source)
+{
+    engineSource() = std::move(source);
+}
+
 QQmlEngine *applicationEngine()
 {
-    return Mirabind::instance ? qmlEngine(Mirabind::instance.data()) : nullptr;
+    const auto &source = engineSource();
+    return source ? source() : nullptr;
 }
 
 QObject *createViewObject(const QString &viewName, QQuickItem *parent, QQmlEngine *engine)

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QQmlEngine;
 class QQuickItem;
 
@@ -20,5 +22,7 @@ T *createView(const QString &viewName, QQuickItem *parent = nullptr, QQmlEngine 
     return view;
 }
 
-// The engine the application object was made on; views made from C++ share it.
+// The engine the application object was made on; views made from C++ share it. The application
+// object says where to find it when it is made.
 QQmlEngine *applicationEngine();
+void setApplicationEngineSource(std::function<QQmlEngine *()> source);

@@ -98,7 +98,7 @@ TEST_F(SetDetailGallery, ViewsFiltersSearchAndDialogs)
     shot("dialog-collection-settings");
     overview->closeModal(false, true);
 
-    auto *reset = ModalResetCollection::create();
+    auto *reset = ModalResetCollection::create(app->context());
     app->showModal(reset);
     shot("dialog-reset-collection");
     reset->closeModal(false, true);

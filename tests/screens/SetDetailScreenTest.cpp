@@ -524,7 +524,7 @@ TEST_F(SetDetailScreen, AResetWithAWrongPasswordKeepsTheCollectionAndTheRightOne
     TeskCollection *collection = Mirabind::database->collection();
     ASSERT_EQ(collection->numCardsInCollection(), 1);
 
-    auto *reset = ModalResetCollection::create();
+    auto *reset = ModalResetCollection::create(app->context());
     ASSERT_TRUE(reset);
     QPointer<ModalResetCollection> watched(reset);
     app->showModal(reset);
@@ -565,7 +565,7 @@ TEST_F(SetDetailScreen, AGuestResetsByTypingDeleteInAnyCase)
     tick(onScreen<CardListThumbRenderer>()[0]);
     TextureCache *cardsBefore = Mirabind::cardCache;
     const int limit = cardsBefore->maxUnretainedTextures();
-    auto *reset = ModalResetCollection::create();
+    auto *reset = ModalResetCollection::create(app->context());
     ASSERT_TRUE(reset);
     app->showModal(reset);
     settle();

@@ -8,7 +8,9 @@
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSetDetail.h"
+#include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
+#include "shell/AppContext.h"
 #include "ui/TeskAlert.h"
 
 #include <functional>
@@ -103,6 +105,28 @@ TEST_F(Navigation, ActionsAgainstTheStackAndWhatIsShown)
     }
     EXPECT_TRUE(loginShown);
     EXPECT_EQ(exits, 0);
+}
+
+// A screen or dialog without the context would stay silent: no alerts, no calls, no navigation.
+TEST_F(Navigation, EveryScreenOfTheTableAndEveryDialogShownIsHandedTheApplicationsContext)
+{
+    ASSERT_TRUE(app->context());
+    for (const ScreenRow &row : screenTable()) {
+        auto *screen = qobject_cast<TeskScreen *>(nav()->getScreen(row.id));
+        ASSERT_TRUE(screen) << qPrintable(row.id);
+        EXPECT_EQ(screen->context(), app->context()) << qPrintable(row.id);
+    }
+    dialog = new PlainDialog(false);
+    EXPECT_FALSE(dialog->context());
+    app->showModal(dialog);
+    settle();
+    EXPECT_EQ(dialog->context(), app->context());
+
+    // What the context does is the application's own.
+    app->context()->showSet(&set);
+    settle();
+    EXPECT_EQ(nav()->activeScreenID(), "SET_DETAIL");
+    EXPECT_EQ(qobject_cast<ScreenSetDetail *>(nav()->getScreen("SET_DETAIL"))->set(), &set);
 }
 
 TEST_F(Navigation, TheStartMakesOnlyTheSplashAndTheSeriesListsTheOthersComeWiredWhenFirstAsked)

@@ -46,6 +46,8 @@ protected:
     {
         screen->setParentItem(app);
         screen->setSize({540, 960});
+        // As the screen table does: the context before the navigator.
+        screen->setContext(app->context());
         screen->setOwner(&navigator, "TEST");
         settle();
         return screen;

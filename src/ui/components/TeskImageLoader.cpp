@@ -1,7 +1,8 @@
 #include "ui/components/TeskImageLoader.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "core/AssetManager.h"
+#include "core/BaseApplication.h"
 #include "core/TextureCache.h"
 #include "objects/ImageCachePath.h"
 #include "utils/DisplayUtils.h"
@@ -159,11 +160,11 @@ void TeskImageLoader::setCrop(bool crop)
 TextureCache *TeskImageLoader::textureCache() const
 {
     if (m_cacheName == QLatin1String("logo"))
-        return Mirabind::logoCache;
+        return AppState::logoCache;
     if (m_cacheName == QLatin1String("thumb"))
-        return Mirabind::thumbCache;
+        return AppState::thumbCache;
     if (m_cacheName == QLatin1String("card"))
-        return Mirabind::cardCache;
+        return AppState::cardCache;
     return nullptr;
 }
 
@@ -251,7 +252,7 @@ void TeskImageLoader::load()
 
 bool TeskImageLoader::saveWanted() const
 {
-    return cacheIfNotLocal && !isLocal() && Mirabind::CACHE_ENABLED && !cacheDirectory.isEmpty();
+    return cacheIfNotLocal && !isLocal() && AppState::CACHE_ENABLED && !cacheDirectory.isEmpty();
 }
 
 void TeskImageLoader::decodeLater(const QByteArray &bytes, const QString &path, bool downloaded)
@@ -307,7 +308,7 @@ void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
         m_retainedIn = cache;
         m_retainedKey = m_source;
     }
-    TeskWorker *worker = Mirabind::instance ? Mirabind::instance->teskWorker : nullptr;
+    TeskWorker *worker = AppState::worker;
     if (downloaded && saveWanted() && worker && worker->ready()) {
         QDir().mkpath(cacheDirectory);
         const QString fileName = QDir(cacheDirectory).filePath(cacheFileName(m_source));

@@ -1,6 +1,6 @@
 #include "ui/renderers/CardDetailRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskCard.h"
 
 CardDetailRenderer::CardDetailRenderer(QQuickItem *parent)
@@ -15,7 +15,7 @@ TeskCard *CardDetailRenderer::card() const
 
 QString CardDetailRenderer::cacheDirectory()
 {
-    return Mirabind::CARD_CACHE_DIR();
+    return AppState::CARD_CACHE_DIR();
 }
 
 void CardDetailRenderer::renderData()

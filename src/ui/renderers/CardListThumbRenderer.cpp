@@ -1,6 +1,6 @@
 #include "ui/renderers/CardListThumbRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskCard.h"
 
 CardListThumbRenderer::CardListThumbRenderer(QQuickItem *parent)
@@ -10,7 +10,7 @@ CardListThumbRenderer::CardListThumbRenderer(QQuickItem *parent)
 
 QString CardListThumbRenderer::cacheDirectory()
 {
-    return Mirabind::CARD_CACHE_DIR();
+    return AppState::CARD_CACHE_DIR();
 }
 
 QString CardListThumbRenderer::caption(const TeskCard &card)

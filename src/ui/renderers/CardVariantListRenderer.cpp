@@ -1,6 +1,6 @@
 #include "ui/renderers/CardVariantListRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskCardVariant.h"
 
 CardVariantListRenderer::CardVariantListRenderer(QQuickItem *parent)
@@ -20,7 +20,7 @@ TeskCardVariant *CardVariantListRenderer::variant() const
 
 QString CardVariantListRenderer::cacheDirectory()
 {
-    return Mirabind::CARD_CACHE_DIR();
+    return AppState::CARD_CACHE_DIR();
 }
 
 void CardVariantListRenderer::initialize()

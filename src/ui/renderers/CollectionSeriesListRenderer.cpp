@@ -1,6 +1,6 @@
 #include "ui/renderers/CollectionSeriesListRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 
@@ -20,13 +20,13 @@ CollectionSeriesListRenderer::~CollectionSeriesListRenderer()
 {
     if (m_series)
         m_series->removeEventListeners(this);
-    if (Mirabind::database)
-        Mirabind::database->removeEventListeners(this);
+    if (AppState::database)
+        AppState::database->removeEventListeners(this);
 }
 
 QString CollectionSeriesListRenderer::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 void CollectionSeriesListRenderer::setRowData(const QVariant &data)
@@ -39,7 +39,7 @@ void CollectionSeriesListRenderer::setRowData(const QVariant &data)
     if (m_series)
         m_series->removeEventListeners(this);
     m_series = qobject_cast<TeskSeries *>(data.value<QObject *>());
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = AppState::database;
     if (!m_series) {
         if (db)
             db->removeEventListeners(this);
@@ -66,7 +66,7 @@ void CollectionSeriesListRenderer::renderData()
 
 void CollectionSeriesListRenderer::renderLoading()
 {
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = AppState::database;
     if (!m_series || !db) {
         if (db)
             db->removeEventListeners(this);

@@ -1,6 +1,6 @@
 #include "ui/renderers/CollectionSetListRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
@@ -19,13 +19,13 @@ CollectionSetListRenderer::~CollectionSetListRenderer()
 {
     if (m_set)
         m_set->removeEventListeners(this);
-    if (Mirabind::database)
-        Mirabind::database->removeEventListeners(this);
+    if (AppState::database)
+        AppState::database->removeEventListeners(this);
 }
 
 QString CollectionSetListRenderer::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 QString CollectionSetListRenderer::countTextOf(double have, double total)
@@ -48,7 +48,7 @@ void CollectionSetListRenderer::setRowData(const QVariant &data)
         return;
     m_set->addEventListener(TeskSet::COLLECTION_UPDATED, this, [this](const Event &) { renderData(); });
     setPercentage(m_set->collectionPercentage());
-    if (TeskDB *db = Mirabind::database) {
+    if (TeskDB *db = AppState::database) {
         db->removeEventListeners(this);
         db->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
         db->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
@@ -71,7 +71,7 @@ void CollectionSetListRenderer::renderData()
 
 void CollectionSetListRenderer::renderLoading()
 {
-    TeskDB *db = Mirabind::database;
+    TeskDB *db = AppState::database;
     if (!m_set || !db) {
         if (db)
             db->removeEventListeners(this);

@@ -1,6 +1,6 @@
 #include "ui/renderers/SeriesListRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskSeries.h"
 #include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
@@ -12,7 +12,7 @@ SeriesListRenderer::SeriesListRenderer(QQuickItem *parent)
 
 QString SeriesListRenderer::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 TeskSeries *SeriesListRenderer::teskSet() const

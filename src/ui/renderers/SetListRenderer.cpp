@@ -1,6 +1,6 @@
 #include "ui/renderers/SetListRenderer.h"
 
-#include "Mirabind.h"
+#include "core/AppState.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
 #include "ui/renderers/SeriesListRenderer.h"
@@ -18,7 +18,7 @@ SetListRenderer::SetListRenderer(QQuickItem *parent)
 
 QString SetListRenderer::logoCacheDirectory()
 {
-    return Mirabind::LOGO_CACHE_DIR();
+    return AppState::LOGO_CACHE_DIR();
 }
 
 TeskSet *SetListRenderer::teskSet() const

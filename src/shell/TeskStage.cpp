@@ -1,4 +1,4 @@
-#include "ui/TeskStage.h"
+#include "shell/TeskStage.h"
 
 #include "Mirabind.h"
 #include "ui/TeskIcons.h"
