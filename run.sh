@@ -31,18 +31,39 @@ trap "exit 130" INT TERM
 if [ "$own_gateway" -eq 1 ]; then
   mkdir -p .run/gateway
   address_file=.run/gateway/address
-  rm -f "$address_file"
-  # Port 0: the gateway picks a free port and prints its address as its first line.
-  ./build/app/bin/mirabind_devgateway --data "$PWD/.run/gateway" --port "${MIRABIND_GATEWAY_PORT:-0}" \
-    >"$address_file" 2> >(tee -a .run/gateway/gateway.log >&2) &
-  gateway_pid=$!
-  for _ in $(seq 600); do
-    [ -s "$address_file" ] && break
-    kill -0 "$gateway_pid" 2>/dev/null || { echo "run.sh: the development gateway did not start" >&2; exit 1; }
-    sleep 0.1
-  done
+  port_file=.run/gateway/port
+  # The catalogue the app keeps names its pictures by the gateway's address, so the gateway comes
+  # back on the port it had last time; port 0 lets it pick a free one.
+  last_port=$(cat "$port_file" 2>/dev/null || true)
+  start_gateway() {
+    rm -f "$address_file"
+    ./build/app/bin/mirabind_devgateway --data "$PWD/.run/gateway" --port "$1" \
+      >"$address_file" 2> >(tee -a .run/gateway/gateway.log >&2) &
+    gateway_pid=$!
+    for _ in $(seq 600); do
+      [ -s "$address_file" ] && return 0
+      kill -0 "$gateway_pid" 2>/dev/null || { gateway_pid=""; return 1; }
+      sleep 0.1
+    done
+    return 1
+  }
+  if ! start_gateway "${MIRABIND_GATEWAY_PORT:-${last_port:-0}}"; then
+    if [ -z "${MIRABIND_GATEWAY_PORT:-}" ] && [ -n "$last_port" ] && start_gateway 0; then
+      echo "run.sh: port $last_port is taken; the gateway moved to another one" >&2
+    else
+      echo "run.sh: the development gateway did not start" >&2
+      exit 1
+    fi
+  fi
   address=$(head -n 1 "$address_file")
   [ -n "$address" ] || { echo "run.sh: the development gateway gave no address" >&2; exit 1; }
+  port=${address##*:}
+  if [ "$port" != "$last_port" ]; then
+    # Picture addresses kept from the old port would lead nowhere: fetch the catalogue afresh
+    # (the collection and the codes stay).
+    rm -rf "$storage/json/series.json" "$storage/json/sets"
+  fi
+  echo "$port" >"$port_file"
   echo "run.sh: development gateway on $address (log: .run/gateway/gateway.log; one-time login codes appear there)"
   app+=(--gateway "$address")
 fi
