@@ -222,8 +222,9 @@ JsonText::View JsonText::View::member(QLatin1StringView key) const
 
 void JsonText::View::members(const QLatin1StringView *keys, qsizetype count, View *out) const
 {
+    // Only the type says whether a view holds a value: the handles are left as they are.
     for (qsizetype i = 0; i < count; ++i)
-        out[i] = View();
+        out[i].m_type = Type::Missing;
     if (m_type != Type::Object)
         return;
     // Rows mostly hold their members in the order asked for: look at the key after the last one
@@ -305,6 +306,17 @@ QList<JsonText::View> JsonText::View::items() const
     for (const auto item : array)
         list.append(from(&item));
     return list;
+}
+
+void JsonText::View::forEachItem(void (*visit)(void *context, const View &item), void *context) const
+{
+    if (m_type != Type::Array)
+        return;
+    View view;
+    for (const auto item : simdjson::dom::array(elementOf(m_element))) {
+        fill(view, &item);
+        visit(context, view);
+    }
 }
 
 QVariant JsonText::View::toVariant() const

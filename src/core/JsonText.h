@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <type_traits>
 
 // JSON text in and out. Reading is fast (the catalogue's set files are read in bulk) and takes
 // any top-level value, a lone string included; writing takes what the reader gives back.
@@ -36,6 +37,14 @@ public:
         void members(const QLatin1StringView *keys, qsizetype count, View *out) const;
         // The elements of an array; empty for anything else.
         QList<View> items() const;
+        // Each element of an array in order, without a list of them; nothing for anything else.
+        template <typename Visit>
+        void forEachItem(Visit &&visit) const
+        {
+            forEachItem([](void *context, const View &item) { (*static_cast<std::remove_reference_t<Visit> *>(context))(item); },
+                        static_cast<void *>(&visit));
+        }
+        void forEachItem(void (*visit)(void *context, const View &item), void *context) const;
         qsizetype size() const;
         // Plain reads of a scalar: the flag, the number, the text (false, 0, "" for other types).
         bool boolean() const;

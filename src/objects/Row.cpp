@@ -128,6 +128,23 @@ QList<Row> Row::list(QLatin1StringView key) const
     return rows;
 }
 
+qsizetype Row::count(QLatin1StringView key) const
+{
+    switch (m_source) {
+    case Source::Json:
+        return m_view.member(key).size();
+    case Source::Amf: {
+        const AmfValue member = tree(key);
+        if (member.isList())
+            return qsizetype(member.toList().size());
+        break;
+    }
+    case Source::Variant:
+        return value(key).toList().size();
+    }
+    return list(key).size();
+}
+
 QVariantMap Row::toMap() const
 {
     switch (m_source) {

@@ -28,6 +28,20 @@ public:
     Row object(QLatin1StringView key) const;
     // The member's list, one row per element.
     QList<Row> list(QLatin1StringView key) const;
+    // How many rows list() gives for the member.
+    qsizetype count(QLatin1StringView key) const;
+    // Each row of the member's list in order, as list() gives them; a list read in place is
+    // walked without building one.
+    template <typename Visit>
+    void forEach(QLatin1StringView key, Visit &&visit) const
+    {
+        if (m_source == Source::Json) {
+            m_view.member(key).forEachItem([&visit](const JsonText::View &item) { visit(Row(item)); });
+            return;
+        }
+        for (const Row &row : list(key))
+            visit(row);
+    }
     QVariantMap toMap() const;
     // Rows read in place (from a parsed file) give their members as views, in one pass over
     // the row; rows of Qt values give them as QVariants. Missing members stay missing.

@@ -25,30 +25,25 @@ TeskCard::TeskCard(const Row &data, const CatalogueContext *context, QObject *pa
     setData(data);
 }
 
+TeskCard::TeskCard(Fields &&fields, const CatalogueContext *context, QObject *parent)
+    : EventDispatcher(parent)
+    , m_context(context)
+{
+    setFields(std::move(fields));
+}
+
 namespace {
 // In the order cache files hold them (their members are written sorted), so that the one pass
 // over a row finds each where it looks first.
-enum CardKey { Number, Prefix, Description, HasImage, Id, Image, ImageFull, Name, Rarity, Thumb, KeyCount };
+enum CardKey { Number, Prefix, Description, HasImage, Id, Image, ImageFull, Name, ParentCard, Rarity, Thumb, KeyCount };
 constexpr std::array<QLatin1StringView, KeyCount> cardKeys{
     QLatin1StringView("card_number"), QLatin1StringView("card_number_prefix"), QLatin1StringView("description"),
     QLatin1StringView("has_image"),   QLatin1StringView("id"),                 QLatin1StringView("image"),
-    QLatin1StringView("image_full"),  QLatin1StringView("name"),               QLatin1StringView("rarity"),
-    QLatin1StringView("thumb"),
+    QLatin1StringView("image_full"),  QLatin1StringView("name"),               QLatin1StringView("parent_card"),
+    QLatin1StringView("rarity"),      QLatin1StringView("thumb"),
 };
 
-struct CardFields
-{
-    double id;
-    QString name;
-    QString prefix;
-    QString number;
-    double rarity;
-    QString description;
-    // Null when the row has no images.
-    QString thumb;
-    QString image;
-    QString imageLarge;
-};
+using CardFields = TeskCard::Fields;
 
 // The same loose readings for every kind of member (AMF values or QVariants).
 template <typename Value>
@@ -63,14 +58,16 @@ CardFields readCard(const std::array<Value, KeyCount> &v)
             Loose::toText(v[Description]),
             hasImage ? Loose::toText(v[Thumb]) : QString(),
             hasImage ? Loose::toText(v[Image]) : QString(),
-            hasImage ? Loose::toText(v[ImageFull]) : QString()};
+            hasImage ? Loose::toText(v[ImageFull]) : QString(),
+            Loose::toNumber(v[ParentCard])};
 }
 
 // The same readings of a row read in place; the texts that are strings share one block.
 CardFields readCard(const std::array<JsonText::View, KeyCount> &v)
 {
     const bool hasImage = Loose::truthy(v[HasImage]);
-    CardFields f{Loose::toNumber(v[Id]), {}, {}, {}, Loose::toNumber(v[Rarity]), {}, {}, {}, {}};
+    CardFields f{Loose::toNumber(v[Id]), {}, {}, {}, Loose::toNumber(v[Rarity]), {}, {}, {}, {},
+                 Loose::toNumber(v[ParentCard])};
     constexpr int kTexts = 7;
     const std::array<CardKey, kTexts> keys{Name, Prefix, Number, Description, Thumb, Image, ImageFull};
     const std::array<QString *, kTexts> fields{&f.name, &f.prefix, &f.number, &f.description,
@@ -95,11 +92,20 @@ CardFields readCard(const std::array<JsonText::View, KeyCount> &v)
 }
 } // namespace
 
+TeskCard::Fields TeskCard::readFields(const Row &data)
+{
+    return data.isInPlace() ? readCard(data.views(cardKeys))
+           : data.isTree()  ? readCard(data.trees(cardKeys))
+                            : readCard(data.variants(cardKeys));
+}
+
 void TeskCard::setData(const Row &data)
 {
-    CardFields f = data.isInPlace() ? readCard(data.views(cardKeys))
-                   : data.isTree()  ? readCard(data.trees(cardKeys))
-                                    : readCard(data.variants(cardKeys));
+    setFields(readFields(data));
+}
+
+void TeskCard::setFields(Fields &&f)
+{
     id = f.id;
     name = std::move(f.name);
     card_number_prefix = std::move(f.prefix);

@@ -37,9 +37,29 @@ public:
     explicit TeskCard(const QVariantMap &data, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
     explicit TeskCard(const Row &data, const CatalogueContext *context = nullptr, QObject *parent = nullptr);
 
+    // What a card row gives, read loosely in one pass over the row; a variant's row also names
+    // its parent card.
+    struct Fields
+    {
+        double id;
+        QString name;
+        QString prefix;
+        QString number;
+        double rarity;
+        QString description;
+        // Null when the row has no images.
+        QString thumb;
+        QString image;
+        QString imageLarge;
+        double parentCard;
+    };
+    static Fields readFields(const Row &data);
+    TeskCard(Fields &&fields, const CatalogueContext *context, QObject *parent = nullptr);
+
     // Takes the fields of a newer row of the same card; the owned flag, set, prices and
     // variants stay (the store keeps one object per card id for the whole run).
     void setData(const Row &data);
+    void setFields(Fields &&fields);
 
     double id;
     QString name;

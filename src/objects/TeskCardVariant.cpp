@@ -11,6 +11,12 @@ TeskCardVariant::TeskCardVariant(TeskCard *parentCard, const Row &data, QObject 
 {
 }
 
+TeskCardVariant::TeskCardVariant(TeskCard *parentCard, Fields &&fields, QObject *parent)
+    : TeskCard(std::move(fields), parentCard ? parentCard->catalogueContext() : nullptr, parent)
+    , m_parentCard(parentCard)
+{
+}
+
 QString TeskCardVariant::rarityName() const
 {
     return m_parentCard ? m_parentCard->rarityName() : TeskCard::rarityName();

@@ -11,6 +11,7 @@ class TeskCardVariant : public TeskCard
 public:
     TeskCardVariant(TeskCard *parentCard, const QVariantMap &data, QObject *parent = nullptr);
     TeskCardVariant(TeskCard *parentCard, const Row &data, QObject *parent = nullptr);
+    TeskCardVariant(TeskCard *parentCard, Fields &&fields, QObject *parent = nullptr);
 
     TeskCard *parentCard() const { return m_parentCard; }
 

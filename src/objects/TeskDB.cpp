@@ -369,30 +369,29 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
 
     set->setData(setRow.toMap());
 
-    const QList<Row> cardRows = result.list(QLatin1StringView("cards"));
-    const QList<Row> variantRows = result.list(QLatin1StringView("variants"));
     QList<TeskCard *> cards;
-    cards.reserve(cardRows.size());
+    cards.reserve(result.count(QLatin1StringView("cards")));
     // Owned flags set while building come from the collection store, so they don't go back to it.
     m_buildingCards = true;
-    for (const Row &row : cardRows) {
-        TeskCard *card = obtainCard(row, nullptr);
+    result.forEach(QLatin1StringView("cards"), [&](const Row &row) {
+        TeskCard *card = obtainCard(TeskCard::readFields(row), nullptr);
         card->clearVariants();
         card->setSet(set);
         card->setInCollection(m_collection->hasCard(card->id));
         listCard(card);
         cards.append(card);
-    }
-    for (const Row &row : variantRows) {
-        TeskCard *parentCard = fetchCard(row.number(QLatin1StringView("parent_card")));
+    });
+    result.forEach(QLatin1StringView("variants"), [&](const Row &row) {
+        TeskCard::Fields fields = TeskCard::readFields(row);
+        TeskCard *parentCard = fetchCard(fields.parentCard);
         if (!parentCard)
-            continue;
-        TeskCard *variant = obtainCard(row, parentCard);
+            return;
+        TeskCard *variant = obtainCard(std::move(fields), parentCard);
         variant->setInCollection(m_collection->hasCard(variant->id));
         listCard(variant);
         if (!parentCard->variants().contains(variant))
             parentCard->addVariant(static_cast<TeskCardVariant *>(variant));
-    }
+    });
     m_buildingCards = false;
 
     set->setCards(cards);
@@ -402,10 +401,10 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
     return true;
 }
 
-TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
+TeskCard *TeskDB::obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard)
 {
     qint64 key = 0;
-    const bool hasKey = Loose::idKey(row.number(QLatin1StringView("id")), &key);
+    const bool hasKey = Loose::idKey(fields.id, &key);
     PooledCard *slot = hasKey ? &m_cardPool[CardKey{key}] : nullptr;
     if (slot && slot->card) {
         TeskCard *known = slot->card;
@@ -413,12 +412,12 @@ TeskCard *TeskDB::obtainCard(const Row &row, TeskCard *parentCard)
         // The same kind of record (a variant of the same parent) is updated in place, so every
         // holder keeps the one object.
         if (parentCard ? variant && variant->parentCard() == parentCard : !variant) {
-            known->setData(row);
+            known->setFields(std::move(fields));
             return known;
         }
     }
-    std::unique_ptr<TeskCard> card = parentCard ? std::make_unique<TeskCardVariant>(parentCard, row)
-                                                : std::make_unique<TeskCard>(row, &m_context);
+    std::unique_ptr<TeskCard> card = parentCard ? std::make_unique<TeskCardVariant>(parentCard, std::move(fields))
+                                                : std::make_unique<TeskCard>(std::move(fields), &m_context);
     TeskCard *built = card.get();
     built->setStore(this);
     m_ownedCards.push_back(std::move(card));

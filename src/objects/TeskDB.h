@@ -4,6 +4,7 @@
 #include "core/JsonText.h"
 #include "network/AMFLoaderEvent.h"
 #include "objects/CatalogueContext.h"
+#include "objects/TeskCard.h"
 
 #include <QFileDevice>
 #include <QHash>
@@ -156,7 +157,7 @@ private:
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetDocument(const JsonText::Document &document, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
-    TeskCard *obtainCard(const Row &row, TeskCard *parentCard);
+    TeskCard *obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard);
     void listCard(TeskCard *card);
     void onCardOwnedChanged(TeskCard *card);
 

@@ -162,3 +162,17 @@ TEST(JsonText, ADeviceIsReadToItsEnd)
     }
     EXPECT_FALSE(JsonText::Document(QByteArrayView()).ok());
 }
+
+TEST(JsonText, WalkingAnArrayVisitsEachElementInOrder)
+{
+    const JsonText::Document document(R"({"a":[1,"two",{"x":3},[4]],"o":{"k":1},"s":"text"})");
+    ASSERT_TRUE(document.ok());
+    QList<QVariant> seen;
+    document.root().member(QLatin1StringView("a")).forEachItem([&](const JsonText::View &item) { seen.append(item.toVariant()); });
+    EXPECT_EQ(seen, document.root().member(QLatin1StringView("a")).toVariant().toList());
+    for (const char *key : {"o", "s", "missing"}) {
+        int visits = 0;
+        document.root().member(QLatin1StringView(key)).forEachItem([&](const JsonText::View &) { ++visits; });
+        EXPECT_EQ(visits, 0) << key;
+    }
+}
