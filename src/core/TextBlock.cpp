@@ -6,6 +6,18 @@
 
 namespace TextBlock {
 
+namespace {
+constexpr qsizetype kMaxTexts = 16;
+
+void eachOnItsOwn(const QByteArrayView *utf8, qsizetype count, QString *out)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!utf8[i].isEmpty())
+            out[i] = QString::fromUtf8(utf8[i]);
+    }
+}
+} // namespace
+
 void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out)
 {
     // UTF-16 never needs more units than UTF-8 has bytes; each text keeps its terminating null,
@@ -24,20 +36,14 @@ void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out)
     }
     if (shared == 0)
         return;
-    if (shared == 1) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (!utf8[i].isEmpty())
-                out[i] = QString::fromUtf8(utf8[i]);
-        }
+    if (shared == 1 || count > kMaxTexts) {
+        eachOnItsOwn(utf8, count, out);
         return;
     }
 
     auto [header, data] = QTypedArrayData<char16_t>::allocate(capacity);
     if (!header) {
-        for (qsizetype i = 0; i < count; ++i) {
-            if (!utf8[i].isEmpty())
-                out[i] = QString::fromUtf8(utf8[i]);
-        }
+        eachOnItsOwn(utf8, count, out);
         return;
     }
     // Offsets first: a block with texts that are not ASCII is shrunk to what they took before
@@ -47,8 +53,7 @@ void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out)
         qsizetype at;
         qsizetype size;
     };
-    Span spans[16];
-    Q_ASSERT(count <= qsizetype(std::size(spans)));
+    Span spans[kMaxTexts];
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     qsizetype used = 0;
     for (qsizetype i = 0; i < count; ++i) {

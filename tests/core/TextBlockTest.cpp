@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,19 @@ TEST(TextBlock, ReadsEachTextAsFromUtf8Does)
             EXPECT_EQ(out[i].utf16()[out[i].size()], 0) << c.what << " " << i;
         }
     }
+}
+
+// More texts than one block takes are still each read, not written past the end of its table.
+TEST(TextBlock, ManyTextsAreEachReadAsFromUtf8Does)
+{
+    std::vector<QByteArray> bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes.push_back(QByteArray("text ") + QByteArray::number(i) + (i % 3 ? "" : " \xC3\xA9"));
+    std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
+    std::vector<QString> out(views.size());
+    TextBlock::fromUtf8(views.data(), qsizetype(views.size()), out.data());
+    for (size_t i = 0; i < views.size(); ++i)
+        EXPECT_EQ(out[i], QString::fromUtf8(bytes[i])) << i;
 }
 
 // The texts share one block, yet each behaves as a text of its own: changing one leaves the
