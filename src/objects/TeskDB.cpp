@@ -374,11 +374,13 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
     // Owned flags set while building come from the collection store, so they don't go back to it.
     m_buildingCards = true;
     result.forEach(QLatin1StringView("cards"), [&](const Row &row) {
-        TeskCard *card = obtainCard(TeskCard::readFields(row), nullptr);
+        bool listed = false;
+        TeskCard *card = obtainCard(TeskCard::readFields(row), nullptr, &listed);
         card->clearVariants();
         card->setSet(set);
         card->setInCollection(m_collection->hasCard(card->id));
-        listCard(card);
+        if (!listed)
+            listCard(card);
         cards.append(card);
     });
     result.forEach(QLatin1StringView("variants"), [&](const Row &row) {
@@ -386,9 +388,11 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
         TeskCard *parentCard = fetchCard(fields.parentCard);
         if (!parentCard)
             return;
-        TeskCard *variant = obtainCard(std::move(fields), parentCard);
+        bool listed = false;
+        TeskCard *variant = obtainCard(std::move(fields), parentCard, &listed);
         variant->setInCollection(m_collection->hasCard(variant->id));
-        listCard(variant);
+        if (!listed)
+            listCard(variant);
         if (!parentCard->variants().contains(variant))
             parentCard->addVariant(static_cast<TeskCardVariant *>(variant));
     });
@@ -401,8 +405,9 @@ bool TeskDB::applySetRows(const Row &result, TeskSet **record)
     return true;
 }
 
-TeskCard *TeskDB::obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard)
+TeskCard *TeskDB::obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard, bool *listed)
 {
+    *listed = false;
     qint64 key = 0;
     const bool hasKey = Loose::idKey(fields.id, &key);
     PooledCard *slot = hasKey ? &m_cardPool[CardKey{key}] : nullptr;
@@ -423,8 +428,11 @@ TeskCard *TeskDB::obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard)
     m_ownedCards.push_back(std::move(card));
     // A record of another kind under this id stays alive (and heard) for whoever holds it; the
     // catalogue lists the new one from now on.
-    if (slot)
+    if (slot) {
         slot->card = built;
+        slot->listed = m_catalogueGeneration;
+        *listed = true;
+    }
     return built;
 }
 

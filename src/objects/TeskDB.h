@@ -157,7 +157,8 @@ private:
     bool applySetText(QByteArrayView text, TeskSet **record, int depth = 0);
     bool applySetDocument(const JsonText::Document &document, TeskSet **record, int depth = 0);
     bool applySetRows(const Row &result, TeskSet **record);
-    TeskCard *obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard);
+    // A new card is listed as it is made (nothing can hear it yet); *listed says so.
+    TeskCard *obtainCard(TeskCard::Fields &&fields, TeskCard *parentCard, bool *listed);
     void listCard(TeskCard *card);
     void onCardOwnedChanged(TeskCard *card);
 
