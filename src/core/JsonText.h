@@ -62,8 +62,9 @@ public:
         // The same, written into a view in place (no copy through the stack per member read).
         static void fill(View &view, const void *element);
         Type m_type = Type::Missing;
-        // The parser's element handle, kept opaque so that this header names no JSON library.
-        alignas(8) unsigned char m_element[16] = {};
+        // The parser's element handle, kept opaque so that this header names no JSON library; read
+        // only when the type says it holds a value, so a missing view leaves it unset.
+        alignas(8) unsigned char m_element[16];
     };
 
     // A parsed text whose values are read through views.
