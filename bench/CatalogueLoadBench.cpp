@@ -7,6 +7,7 @@
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
+#include "support/DemoSets.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,44 +31,11 @@ namespace {
 
 constexpr int kSeries = 10;
 constexpr int kSetsPerSeries = 30;
-constexpr int kCardsPerSet = 200;
-constexpr int kVariantsPerSet = 20;
+using benchdata::setRow;
 
 QString g_storage;
 QStringList g_files;
 qint64 g_bytes = 0;
-
-QVariantMap cardRow(qint64 id, int n)
-{
-    return {
-        {"id", id},
-        {"name", QStringLiteral("Demo Card %1").arg(id)},
-        {"card_number_prefix", "SV"},
-        {"card_number", QString::number(n)},
-        {"rarity", n % 10 == 0 ? 4 : 1 + n % 3},
-        {"description", QStringLiteral("A fictional card number %1 of its set.").arg(n)},
-        {"has_image", 1},
-        {"thumb", QStringLiteral("http://127.0.0.1:8080/images/cards/%1.png?width=150").arg(id)},
-        {"image", QStringLiteral("http://127.0.0.1:8080/images/cards/%1.png").arg(id)},
-        {"image_full", QStringLiteral("http://127.0.0.1:8080/images/cards/%1_full.png").arg(id)},
-    };
-}
-
-QVariantMap setRow(qint64 id)
-{
-    return {
-        {"setid", id},
-        {"name", QStringLiteral("Demo Set %1").arg(id)},
-        {"name_alt", QStringLiteral("デモ %1").arg(id)},
-        {"description", ""},
-        {"card_count", kCardsPerSet - kCardsPerSet / 10},
-        {"secret_count", kCardsPerSet / 10},
-        {"variant_count", kVariantsPerSet},
-        {"date_released", 1600000000 + id},
-        {"image_logo", QStringLiteral("http://127.0.0.1:8080/images/sets/%1/logo.png").arg(id)},
-        {"image_symbol", QStringLiteral("http://127.0.0.1:8080/images/sets/%1/symbol.png").arg(id)},
-    };
-}
 
 void write(const QString &name, const QByteArray &text)
 {
@@ -92,17 +60,7 @@ void generate()
         for (int i = 0; i < kSetsPerSeries; ++i) {
             const qint64 setID = 1000 + s * kSetsPerSeries + i;
             sets.append(setRow(setID));
-            QVariantList cards;
-            for (int c = 1; c <= kCardsPerSet; ++c)
-                cards.append(cardRow(setID * 1000 + c, c));
-            QVariantList variants;
-            for (int v = 1; v <= kVariantsPerSet; ++v) {
-                QVariantMap variant = cardRow(setID * 1000 + 500 + v, v);
-                variant.insert("parent_card", setID * 1000 + v);
-                variants.append(variant);
-            }
-            write(QStringLiteral("json/sets/%1.json").arg(setID),
-                  JsonText::serialize(QVariantMap{{"set", setRow(setID)}, {"cards", cards}, {"variants", variants}}));
+            write(QStringLiteral("json/sets/%1.json").arg(setID), JsonText::serialize(benchdata::setWithCards(setID)));
         }
         row.insert("sets", sets);
         row.insert("collections", QVariantList{});

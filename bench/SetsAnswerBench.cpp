@@ -10,6 +10,7 @@
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
+#include "support/DemoSets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,62 +25,16 @@
 namespace {
 
 constexpr int kSets = 10;
-constexpr int kCardsPerSet = 200;
-constexpr int kVariantsPerSet = 20;
+using benchdata::kCardsPerSet;
+using benchdata::setRow;
 constexpr qint64 kFirstSet = 1000;
-
-QVariantMap cardRow(qint64 id, int n)
-{
-    return {
-        {"id", id},
-        {"name", QStringLiteral("Demo Card %1").arg(id)},
-        {"card_number_prefix", "SV"},
-        {"card_number", QString::number(n)},
-        {"rarity", n % 10 == 0 ? 4 : 1 + n % 3},
-        {"description", QStringLiteral("A fictional card number %1 of its set.").arg(n)},
-        {"has_image", 1},
-        {"thumb", QStringLiteral("http://127.0.0.1:8080/images/cards/%1_thumb.png").arg(id)},
-        {"image", QStringLiteral("http://127.0.0.1:8080/images/cards/%1.png").arg(id)},
-        {"image_full", QStringLiteral("http://127.0.0.1:8080/images/cards/%1_full.png").arg(id)},
-    };
-}
-
-QVariantMap setRow(qint64 id)
-{
-    return {
-        {"setid", id},
-        {"name", QStringLiteral("Demo Set %1").arg(id)},
-        {"name_alt", QStringLiteral("デモ %1").arg(id)},
-        {"description", ""},
-        {"card_count", kCardsPerSet - kCardsPerSet / 10},
-        {"secret_count", kCardsPerSet / 10},
-        {"variant_count", kVariantsPerSet},
-        {"date_released", 1600000000 + id},
-        {"image_logo", QStringLiteral("http://127.0.0.1:8080/images/sets/%1-logo.png").arg(id)},
-        {"image_symbol", QStringLiteral("http://127.0.0.1:8080/images/sets/%1-symbol.png").arg(id)},
-    };
-}
-
-QVariantMap setResult(qint64 setID)
-{
-    QVariantList cards;
-    for (int c = 1; c <= kCardsPerSet; ++c)
-        cards.append(cardRow(setID * 1000 + c, c));
-    QVariantList variants;
-    for (int v = 1; v <= kVariantsPerSet; ++v) {
-        QVariantMap variant = cardRow(setID * 1000 + 500 + v, v);
-        variant.insert("parent_card", setID * 1000 + v);
-        variants.append(variant);
-    }
-    return {{"set", setRow(setID)}, {"cards", cards}, {"variants", variants}};
-}
 
 // The answer envelope as the gateway sends it.
 QVariantMap envelope()
 {
     QVariantList sets;
     for (int s = 0; s < kSets; ++s)
-        sets.append(setResult(kFirstSet + s));
+        sets.append(benchdata::setWithCards(kFirstSet + s));
     return {
         {"requestID", "b4YfNX9LqK4JTBpecTJeSR4AD7AzTcHAgsePmWKge64"},
         {"status", true},
