@@ -8,6 +8,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -72,14 +73,30 @@ static_assert(sizeof(simdjson::dom::element) <= 16 && alignof(simdjson::dom::ele
                   && std::is_trivially_copyable_v<simdjson::dom::element>,
               "the view keeps the element handle in place");
 
-// Member names are short: compared in place rather than through a library call each.
+template <typename Word>
+inline Word wordAt(const char *at)
+{
+    Word word;
+    std::memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+// Member names are short: compared in place a word at a time (the last word overlapping the
+// one before), rather than byte by byte or through a library call. Reads stay within the names.
 inline bool sameBytes(const char *a, const char *b, size_t size)
 {
-    for (size_t i = 0; i < size; ++i) {
-        if (a[i] != b[i])
-            return false;
+    if (size >= 8) {
+        for (size_t i = 0; i + 8 < size; i += 8) {
+            if (wordAt<quint64>(a + i) != wordAt<quint64>(b + i))
+                return false;
+        }
+        return wordAt<quint64>(a + size - 8) == wordAt<quint64>(b + size - 8);
     }
-    return true;
+    if (size >= 4)
+        return wordAt<quint32>(a) == wordAt<quint32>(b) && wordAt<quint32>(a + size - 4) == wordAt<quint32>(b + size - 4);
+    if (size >= 2)
+        return wordAt<quint16>(a) == wordAt<quint16>(b) && wordAt<quint16>(a + size - 2) == wordAt<quint16>(b + size - 2);
+    return size == 0 || *a == *b;
 }
 
 simdjson::dom::element elementOf(const unsigned char *storage)
@@ -174,32 +191,29 @@ JsonText::Document::~Document()
         idle.push_back(std::move(m_parser));
 }
 
+namespace {
+// The view's type of each element type the parser marks its tape with: one look-up instead of
+// a branch per type.
+constexpr std::array<JsonText::View::Type, 256> kTypeOfTape = [] {
+    using Type = JsonText::View::Type;
+    using simdjson::dom::element_type;
+    std::array<Type, 256> types{};
+    types[size_t(element_type::OBJECT)] = Type::Object;
+    types[size_t(element_type::ARRAY)] = Type::Array;
+    types[size_t(element_type::STRING)] = Type::String;
+    types[size_t(element_type::INT64)] = Type::Number;
+    types[size_t(element_type::UINT64)] = Type::Number;
+    types[size_t(element_type::DOUBLE)] = Type::Number;
+    types[size_t(element_type::BOOL)] = Type::Bool;
+    types[size_t(element_type::NULL_VALUE)] = Type::Null;
+    return types;
+}();
+} // namespace
+
 void JsonText::View::fill(View &view, const void *handle)
 {
     const auto &element = *static_cast<const simdjson::dom::element *>(handle);
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::OBJECT:
-        view.m_type = Type::Object;
-        break;
-    case element_type::ARRAY:
-        view.m_type = Type::Array;
-        break;
-    case element_type::STRING:
-        view.m_type = Type::String;
-        break;
-    case element_type::INT64:
-    case element_type::UINT64:
-    case element_type::DOUBLE:
-        view.m_type = Type::Number;
-        break;
-    case element_type::BOOL:
-        view.m_type = Type::Bool;
-        break;
-    case element_type::NULL_VALUE:
-        view.m_type = Type::Null;
-        break;
-    }
+    view.m_type = kTypeOfTape[size_t(static_cast<unsigned char>(element.type()))];
     std::memcpy(view.m_element, static_cast<const void *>(&element), sizeof(element));
 }
 
@@ -231,16 +245,19 @@ void JsonText::View::members(const QLatin1StringView *keys, qsizetype count, Vie
     // found first, then at the others.
     qsizetype found = 0;
     qsizetype next = 0;
-    for (const auto field : simdjson::dom::object(elementOf(m_element))) {
-        const std::string_view name = field.key;
+    const simdjson::dom::object object(elementOf(m_element));
+    for (auto field = object.begin(), end = object.end(); field != end; ++field) {
+        const size_t length = field.key_length();
+        const char *name = field.key_c_str();
         qsizetype i = next;
         for (qsizetype n = 0; n < count; ++n, ++i) {
             if (i == count)
                 i = 0;
             const QLatin1StringView key = keys[i];
-            if (name.size() == size_t(key.size()) && out[i].m_type == Type::Missing
-                && sameBytes(name.data(), key.data(), name.size())) {
-                fill(out[i], &field.value);
+            if (length == size_t(key.size()) && out[i].m_type == Type::Missing && sameBytes(name, key.data(), length)) {
+                const simdjson::dom::element value = field.value();
+                out[i].m_type = kTypeOfTape[size_t(static_cast<unsigned char>(value.type()))];
+                std::memcpy(out[i].m_element, static_cast<const void *>(&value), sizeof(value));
                 next = i + 1 == count ? 0 : i + 1;
                 ++found;
                 break;

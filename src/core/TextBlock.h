@@ -11,5 +11,8 @@ namespace TextBlock {
 // out[i] becomes the text of the UTF-8 bytes utf8[i], as QString::fromUtf8 reads them, for
 // each i whose view is not null; the others are left as they are.
 void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *out);
+// The same, into *out[i]: texts that are not side by side (a record's members) are written in
+// place.
+void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *const *out);
 
 } // namespace TextBlock

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <utility>
 
 // One row of the catalogue as the records read it: from Qt values, from an answer's AMF tree
 // as it arrived, or in place from a parsed cache file (so that loading a large catalogue, or a
@@ -36,7 +37,12 @@ public:
     void forEach(QLatin1StringView key, Visit &&visit) const
     {
         if (m_source == Source::Json) {
-            m_view.member(key).forEachItem([&visit](const JsonText::View &item) { visit(Row(item)); });
+            // One row pointed at each element in turn: no row made and dropped per element.
+            Row row{JsonText::View()};
+            m_view.member(key).forEachItem([&visit, &row](const JsonText::View &item) {
+                row.m_view = item;
+                visit(std::as_const(row));
+            });
             return;
         }
         for (const Row &row : list(key))

@@ -69,25 +69,20 @@ CardFields readCard(const std::array<JsonText::View, KeyCount> &v)
     CardFields f{Loose::toNumber(v[Id]), {}, {}, {}, Loose::toNumber(v[Rarity]), {}, {}, {}, {},
                  Loose::toNumber(v[ParentCard])};
     constexpr int kTexts = 7;
-    const std::array<CardKey, kTexts> keys{Name, Prefix, Number, Description, Thumb, Image, ImageFull};
-    const std::array<QString *, kTexts> fields{&f.name, &f.prefix, &f.number, &f.description,
-                                                &f.thumb, &f.image, &f.imageLarge};
-    std::array<QByteArrayView, kTexts> strings{};
+    constexpr CardKey keys[kTexts]{Name, Prefix, Number, Description, Thumb, Image, ImageFull};
+    QString *const fields[kTexts]{&f.name, &f.prefix, &f.number, &f.description, &f.thumb, &f.image, &f.imageLarge};
+    QByteArrayView strings[kTexts];
     for (int i = 0; i < kTexts; ++i) {
-        const CardKey key = keys[size_t(i)];
+        const CardKey key = keys[i];
         if (!hasImage && (key == Thumb || key == Image || key == ImageFull))
             continue;
         if (v[key].isString())
-            strings[size_t(i)] = v[key].utf8();
+            strings[i] = v[key].utf8();
         else
-            *fields[size_t(i)] = Loose::toText(v[key]);
+            *fields[i] = Loose::toText(v[key]);
     }
-    std::array<QString, kTexts> texts;
-    TextBlock::fromUtf8(strings.data(), kTexts, texts.data());
-    for (int i = 0; i < kTexts; ++i) {
-        if (!strings[size_t(i)].isNull())
-            *fields[size_t(i)] = std::move(texts[size_t(i)]);
-    }
+    // Straight into the fields: the strings' texts, with the others left as read above.
+    TextBlock::fromUtf8(strings, kTexts, fields);
     return f;
 }
 } // namespace

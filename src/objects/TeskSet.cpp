@@ -1,11 +1,13 @@
 #include "objects/TeskSet.h"
 
 #include "core/Loose.h"
+#include "objects/Row.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskDB.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 TeskSet::TeskSet(const QVariantMap &data, const CatalogueContext *context, QObject *parent)
@@ -16,20 +18,31 @@ TeskSet::TeskSet(const QVariantMap &data, const CatalogueContext *context, QObje
         setData(data);
 }
 
+namespace {
+enum SetKey { SetID, Name, NameAlt, Description, CardCount, SecretCount, VariantCount, DateReleased, Symbol, Logo, SetKeyCount };
+constexpr std::array<QLatin1StringView, SetKeyCount> setKeys{
+    QLatin1StringView("setid"),         QLatin1StringView("name"),          QLatin1StringView("name_alt"),
+    QLatin1StringView("description"),   QLatin1StringView("card_count"),    QLatin1StringView("secret_count"),
+    QLatin1StringView("variant_count"), QLatin1StringView("date_released"), QLatin1StringView("image_symbol"),
+    QLatin1StringView("image_logo"),
+};
+} // namespace
+
 void TeskSet::setData(const QVariantMap &data)
 {
     m_row = data;
-    id = Loose::toNumber(data.value(QStringLiteral("setid")));
-    name = Loose::toText(data.value(QStringLiteral("name")));
-    const QVariant alt = data.value(QStringLiteral("name_alt"));
-    name_jp = Loose::truthy(alt) ? Loose::toText(alt) : name;
-    description = Loose::toText(data.value(QStringLiteral("description")));
-    card_count = Loose::toNumber(data.value(QStringLiteral("card_count")));
-    secret_count = Loose::toNumber(data.value(QStringLiteral("secret_count")));
-    variant_count = Loose::toNumber(data.value(QStringLiteral("variant_count")));
-    date_released = Loose::toNumber(data.value(QStringLiteral("date_released")));
-    const QString symbol = Loose::toText(data.value(QStringLiteral("image_symbol")));
-    const QString logo = Loose::toText(data.value(QStringLiteral("image_logo")));
+    // One walk over the row for every member read.
+    const std::array<QVariant, SetKeyCount> v = Row(QVariant(data)).variants(setKeys);
+    id = Loose::toNumber(v[SetID]);
+    name = Loose::toText(v[Name]);
+    name_jp = Loose::truthy(v[NameAlt]) ? Loose::toText(v[NameAlt]) : name;
+    description = Loose::toText(v[Description]);
+    card_count = Loose::toNumber(v[CardCount]);
+    secret_count = Loose::toNumber(v[SecretCount]);
+    variant_count = Loose::toNumber(v[VariantCount]);
+    date_released = Loose::toNumber(v[DateReleased]);
+    const QString symbol = Loose::toText(v[Symbol]);
+    const QString logo = Loose::toText(v[Logo]);
     if (symbol != symbol_url)
         m_symbolLocal.forget();
     if (logo != logo_url)

@@ -81,4 +81,45 @@ TEST(TextBlock, TextsLiveAndChangeOnTheirOwn)
     }
 }
 
+// Texts are widened in chunks whose last one overlaps the one before: every length around the
+// chunk sizes reads as fromUtf8 reads it, with a character that is not ASCII anywhere in it, and
+// no text spills into its neighbour.
+TEST(TextBlock, EveryLengthReadsAsFromUtf8Does)
+{
+    const QByteArray ascii = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (qsizetype length = 1; length <= 40; ++length) {
+        const QByteArray plain = ascii.left(length);
+        std::vector<QByteArray> wide;
+        for (const qsizetype at : {qsizetype(0), length / 2, length - 1}) {
+            QByteArray text = plain;
+            text.replace(at, 1, "\xC3\xA9");
+            wide.push_back(text);
+        }
+        for (const QByteArray &text : wide) {
+            const std::array<QByteArrayView, 3> texts{QByteArrayView(plain), QByteArrayView(text), QByteArrayView(plain)};
+            std::array<QString, 3> out;
+            TextBlock::fromUtf8(texts.data(), 3, out.data());
+            for (size_t i = 0; i < texts.size(); ++i) {
+                EXPECT_EQ(out[i], QString::fromUtf8(texts[i])) << length << " " << text.constData() << " " << i;
+                EXPECT_EQ(out[i].utf16()[out[i].size()], 0) << length << " " << i;
+            }
+        }
+    }
+}
+
+// Texts written through pointers land in the strings pointed at, the others untouched.
+TEST(TextBlock, WritesTextsThroughPointers)
+{
+    QString name;
+    QString number = QStringLiteral("kept");
+    QString url;
+    const std::array<QByteArrayView, 3> texts{QByteArrayView("Demo Card"), QByteArrayView(),
+                                              QByteArrayView("http://127.0.0.1/images/cards/1.png")};
+    QString *const out[3]{&name, &number, &url};
+    TextBlock::fromUtf8(texts.data(), 3, out);
+    EXPECT_EQ(name, QStringLiteral("Demo Card"));
+    EXPECT_EQ(number, QStringLiteral("kept"));
+    EXPECT_EQ(url, QStringLiteral("http://127.0.0.1/images/cards/1.png"));
+}
+
 } // namespace
