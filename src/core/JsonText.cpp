@@ -284,15 +284,16 @@ double JsonText::View::number() const
 {
     if (m_type != Type::Number)
         return 0;
+    // The type is known: read the tape without the checked conversions.
     const simdjson::dom::element element = elementOf(m_element);
     using simdjson::dom::element_type;
     switch (element.type()) {
     case element_type::INT64:
-        return double(int64_t(element));
+        return double(element.get_int64().value_unsafe());
     case element_type::UINT64:
-        return double(uint64_t(element));
+        return double(element.get_uint64().value_unsafe());
     default:
-        return double(element);
+        return element.get_double().value_unsafe();
     }
 }
 
@@ -308,7 +309,7 @@ QByteArrayView JsonText::View::utf8() const
 {
     if (m_type != Type::String)
         return {};
-    const std::string_view text(elementOf(m_element));
+    const std::string_view text = elementOf(m_element).get_string().value_unsafe();
     // A string, even an empty one, is never a null view.
     return text.data() ? QByteArrayView(text.data(), qsizetype(text.size())) : QByteArrayView("", 0);
 }

@@ -137,7 +137,6 @@ void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *const *out)
         qsizetype size;
     };
     Span spans[kMaxTexts];
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     qsizetype used = 0;
     for (qsizetype i = 0; i < count; ++i) {
         const QByteArrayView bytes = utf8[i];
@@ -147,6 +146,7 @@ void fromUtf8(const QByteArrayView *utf8, qsizetype count, QString *const *out)
         // Widened as if ASCII in one pass; a text that was not is decoded again over it.
         qsizetype size = bytes.size();
         if (!widenAscii(reinterpret_cast<const unsigned char *>(bytes.data()), size, at)) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(at), bytes);
             size = qsizetype(reinterpret_cast<char16_t *>(end) - at);
         }

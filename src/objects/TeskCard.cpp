@@ -25,11 +25,20 @@ TeskCard::TeskCard(const Row &data, const CatalogueContext *context, QObject *pa
     setData(data);
 }
 
+// A new card has no remembered files: its fields are taken as they are.
 TeskCard::TeskCard(Fields &&fields, const CatalogueContext *context, QObject *parent)
     : EventDispatcher(parent)
+    , id(fields.id)
+    , name(std::move(fields.name))
+    , card_number_prefix(std::move(fields.prefix))
+    , card_number(std::move(fields.number))
+    , rarity(fields.rarity)
+    , description(std::move(fields.description))
+    , thumb_url(std::move(fields.thumb))
+    , image_url(std::move(fields.image))
+    , image_large_url(std::move(fields.imageLarge))
     , m_context(context)
 {
-    setFields(std::move(fields));
 }
 
 namespace {
