@@ -1,6 +1,5 @@
 #include "screens/ScreenTable.h"
 
-#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "screens/ScreenAbout.h"
 #include "screens/ScreenAccount.h"
@@ -23,29 +22,29 @@ const QList<ScreenRow> &screenTable()
 {
     using T = ScreenNavigator::Transition;
     static const QList<ScreenRow> rows = {
-        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent) { return ScreenSplash::create(parent); }, {}, T::Default,
+        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent, AppContext *) { return ScreenSplash::create(parent); }, {}, T::Default,
          T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_ENGLISH,
-         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
+         [](QQuickItem *parent, AppContext *) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
          T::Default, T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_JAPANESE,
-         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
+         [](QQuickItem *parent, AppContext *) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
          TeskScreen::PEEK_MENU, T::Default, T::Default, ScreenRow::Made::AtStart},
-        {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
+        {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent, AppContext *) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
+        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent, AppContext *) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
         {TeskScreen::SCREEN_CARD_DETAIL,
-         [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
+         [](QQuickItem *parent, AppContext *) { return ScreenCardDetail::create(parent); },
          kCloseEvent, T::CoverUp, T::RevealDown},
-        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(AppState::qrStore, parent); },
+        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent, AppContext *context) { return ScreenQRCodes::create(context ? context->qrStore() : nullptr, parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
+        {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent, AppContext *) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent) { return ScreenSettings::create(parent); },
+        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent, AppContext *) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent, AppContext *) { return ScreenSettings::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent, AppContext *) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
     };
     return rows;
 }
@@ -90,7 +89,7 @@ void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *li
             navigator->addScreenOnFirstUse(
                 row.id,
                 [row, navigator, alive, shared, toggleMenu]() -> OrvendiScreen * {
-                    OrvendiScreen *screen = prepare(row.make(navigator), shared);
+                    OrvendiScreen *screen = prepare(row.make(navigator, shared), shared);
                     if (screen && alive)
                         wireLeaveEvent(row, screen, navigator, alive, toggleMenu);
                     return screen;
@@ -98,7 +97,7 @@ void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *li
                 row.pushTransition, row.popTransition);
             continue;
         }
-        OrvendiScreen *screen = prepare(row.make(navigator), context);
+        OrvendiScreen *screen = prepare(row.make(navigator, context), context);
         if (!screen)
             continue;
         navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);
