@@ -151,13 +151,14 @@ Mirabind::Mirabind(QQuickItem *parent)
     m_pictures->setWriter(teskWorker);
     qCDebug(lcStartup, "texture caches");
 
-    user = new TeskUser(this, this);
+    user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
     qCDebug(lcStartup, "user");
     database = new TeskDB(user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
     database->setWriter(teskWorker);
     database->collection()->setDeviceTimeDelta([] { return double(deviceTimeDelta); });
+    database->collection()->setStorageDir(AppConfig::instance().storageDir());
     TeskCollection::Ui collectionUi;
     collectionUi.showSignIn = [this] { showLoginDialog(); };
     collectionUi.syncEnded = [this] {
@@ -175,7 +176,7 @@ Mirabind::Mirabind(QQuickItem *parent)
         showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
     });
     qCDebug(lcStartup, "database");
-    qrStore = new QRStore(this);
+    qrStore = new QRStore(AppConfig::instance().storageDir(), this);
     qCDebug(lcStartup, "code store");
     fillContext();
 
