@@ -177,13 +177,5 @@ int main(int argc, char **argv)
     benchstage::configure(storage.path());
 
     Stage stage;
-    if (!stage.start())
-        return 1;
-    g_stage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_stage = nullptr;
-    stage.stop();
-    return 0;
+    return benchstage::runOnStage(argc, argv, stage, g_stage);
 }

@@ -93,29 +93,16 @@ void BM_ScrollCollectionWith300Sets(benchmark::State &state)
     g_stage->app->navigator()->replaceScreen(TeskScreen::SCREEN_COLLECTION);
     g_stage->openEveryBranch();
     g_stage->frame();
-    const qreal step = 40;
-    qreal position = 0;
-    qreal direction = 1;
-    benchstage::FrameTimes frames;
-    qreal furthest = 0;
-    for (auto _ : state) {
-        position += direction * step;
-        emit g_stage->screen->positionRequested(position, false);
-        // The list's height is an estimate while rows of two sizes come in: the end is where
-        // the list stops following by a good part of a flick.
-        if (g_stage->screen->listPosition() + step / 2 < position) {
-            position = g_stage->screen->listPosition();
-            direction = -direction;
-        } else if (position <= 0) {
-            direction = 1;
-        }
-        frames.begin();
-        g_stage->frame();
-        frames.end(state);
-        furthest = std::max(furthest, g_stage->screen->listPosition());
-    }
-    frames.report(state);
-    state.counters["furthest_px"] = furthest;
+    // The list's height is an estimate while rows of two sizes come in: the end is where the
+    // list stops following by a good part of a flick.
+    ScreenCollection *screen = g_stage->screen;
+    benchstage::scrollBackAndForth(state, {
+        [screen](qreal position) { emit screen->positionRequested(position, false); },
+        [screen] { return screen->listPosition(); },
+        [] { g_stage->frame(); },
+        40,
+        20,
+    });
     state.counters["rows"] = g_stage->screen->treeModel()->count();
 }
 BENCHMARK(BM_ScrollCollectionWith300Sets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1200);
@@ -127,13 +114,5 @@ int main(int argc, char **argv)
     benchstage::useOffscreenSoftwareRenderer();
     QGuiApplication app(argc, argv);
     Stage stage;
-    if (!stage.start())
-        return 1;
-    g_stage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_stage = nullptr;
-    stage.stop();
-    return 0;
+    return benchstage::runOnStage(argc, argv, stage, g_stage);
 }

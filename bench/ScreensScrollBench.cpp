@@ -193,29 +193,13 @@ Stage *g_stage = nullptr;
 // The shown list scrolls by a flick a frame, down to its end and back; each iteration is a frame.
 void scrollFrames(benchmark::State &state)
 {
-    // 40 px a frame: a brisk flick; down to the end and back up again.
-    const qreal step = 40;
-    qreal position = 0;
-    qreal direction = 1;
-    benchstage::FrameTimes frames;
-    qreal furthest = 0;
-    for (auto _ : state) {
-        position += direction * step;
-        emit g_stage->screen->positionRequested(position, false);
-        if (g_stage->screen->listPosition() + 1 < position) { // the end: turn round
-            position = g_stage->screen->listPosition();
-            direction = -direction;
-        } else if (position <= 0) {
-            direction = 1;
-        }
-        frames.begin();
-        g_stage->frame();
-        frames.end(state);
-        furthest = std::max(furthest, g_stage->screen->listPosition());
-    }
-    frames.report(state);
-    state.counters["furthest_px"] = furthest;
-    state.counters["rows"] = double(g_stage->screen->listModel()->count());
+    ScreenSeries *screen = g_stage->screen;
+    benchstage::scrollBackAndForth(state, {
+        [screen](qreal position) { emit screen->positionRequested(position, false); },
+        [screen] { return screen->listPosition(); },
+        [] { g_stage->frame(); },
+    });
+    state.counters["rows"] = double(screen->listModel()->count());
 }
 
 void scroll(benchmark::State &state, bool searchRows)
@@ -351,12 +335,5 @@ int main(int argc, char **argv)
     benchstage::configure(storage.path());
 
     Stage stage;
-    if (!stage.start())
-        return 1;
-    g_stage = &stage;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    stage.stop();
-    return 0;
+    return benchstage::runOnStage(argc, argv, stage, g_stage);
 }

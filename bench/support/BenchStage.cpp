@@ -123,6 +123,30 @@ void FrameTimes::report(benchmark::State &state) const
     state.counters["frames_over_8ms"] = m_slow;
 }
 
+void scrollBackAndForth(benchmark::State &state, const ScrollList &list)
+{
+    qreal position = 0;
+    qreal direction = 1;
+    FrameTimes frames;
+    qreal furthest = 0;
+    for (auto _ : state) {
+        position += direction * list.step;
+        list.request(position);
+        if (list.position() + list.endSlack < position) { // the end: turn round
+            position = list.position();
+            direction = -direction;
+        } else if (position <= 0) {
+            direction = 1;
+        }
+        frames.begin();
+        list.frame();
+        frames.end(state);
+        furthest = std::max(furthest, list.position());
+    }
+    frames.report(state);
+    state.counters["furthest_px"] = furthest;
+}
+
 PictureServer::PictureServer(QByteArray png)
     : m_png(std::move(png))
 {

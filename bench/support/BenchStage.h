@@ -72,6 +72,36 @@ private:
     int m_slow = 0;
 };
 
+// A brisk flick, one step a frame, down to the list's end and back up again, for as many frames
+// as the benchmark runs; each frame's time is an iteration's. The end is where the list stops
+// following the asked position by more than `endSlack`. Reports the frame counters and
+// "furthest_px".
+struct ScrollList
+{
+    std::function<void(qreal)> request;
+    std::function<qreal()> position;
+    std::function<void()> frame;
+    qreal step = 40;
+    qreal endSlack = 1;
+};
+void scrollBackAndForth(benchmark::State &state, const ScrollList &list);
+
+// Starts the stage, runs the benchmarks the command line picks while `current` points at it, and
+// stops it: the body of a screen benchmark's main().
+template <class Stage>
+int runOnStage(int &argc, char **argv, Stage &stage, Stage *&current)
+{
+    if (!stage.start())
+        return 1;
+    current = &stage;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    current = nullptr;
+    stage.stop();
+    return 0;
+}
+
 // Answers every GET with the one picture, on a thread of its own as a far server would.
 class PictureServer : public QThread
 {
