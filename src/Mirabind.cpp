@@ -153,12 +153,11 @@ Mirabind::Mirabind(QQuickItem *parent)
 
     user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
     qCDebug(lcStartup, "user");
-    database = new TeskDB(user, this, this);
+    database = new TeskDB(AppConfig::instance().storageDir(), user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
     database->setWriter(teskWorker);
     database->collection()->setDeviceTimeDelta([] { return double(deviceTimeDelta); });
-    database->collection()->setStorageDir(AppConfig::instance().storageDir());
     TeskCollection::Ui collectionUi;
     collectionUi.showSignIn = [this] { showLoginDialog(); };
     collectionUi.syncEnded = [this] {
