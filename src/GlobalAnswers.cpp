@@ -51,7 +51,8 @@ void GlobalAnswers::onData(const Event &event)
     if (method == QLatin1String("login")) {
         m_shell.setShowLoading(false);
         if (!e->success && !e->errorString.isEmpty())
-            m_shell.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString, {}, {});
+            m_shell.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString, {},
+                                       {});
     }
 
     // Member by member: a large answer (a set answer) is never turned into Qt values here.
@@ -96,10 +97,11 @@ void GlobalAnswers::showUploadPrompt()
                                LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")), {sync, cancel},
                                [shell = m_shell, cancel](const QString &label) {
                                    if (label == cancel) {
-                                       shell.showAlertWithTitle(QStringLiteral("Loading Collection"),
-                                                                QStringLiteral("You may need to restart the app if your "
-                                                                               "collection does not properly load initially"),
-                                                                {}, {});
+                                       shell.showAlertWithTitle(
+                                           QStringLiteral("Loading Collection"),
+                                           QStringLiteral("You may need to restart the app if your collection does "
+                                                          "not properly load initially"),
+                                           {}, {});
                                        return;
                                    }
                                    if (TeskDB *database = shell.database())

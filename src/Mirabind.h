@@ -66,7 +66,8 @@ public:
     static inline const QString &NOTIFICATION_TOKEN_DATE = PushSetup::NOTIFICATION_TOKEN_DATE;
 
     static inline QPointer<Mirabind> instance;
-    // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
+    // App-wide state under the names the code knows it by: written only here (and by a test's
+    // AppStateGuard); what screens, rows, stores and the shell use is handed to them.
     static inline AppValue<TeskUser *> &user = AppState::user;
     static inline AppValue<TeskDB *> &database = AppState::database;
     static inline AppValue<QRStore *> &qrStore = AppState::qrStore;

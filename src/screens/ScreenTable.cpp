@@ -21,30 +21,32 @@ const QString kCloseEvent = QStringLiteral("close");
 const QList<ScreenRow> &screenTable()
 {
     using T = ScreenNavigator::Transition;
+    using P = QQuickItem *;
+    using C = AppContext *;
     static const QList<ScreenRow> rows = {
-        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent, AppContext *) { return ScreenSplash::create(parent); }, {}, T::Default,
+        {TeskScreen::SCREEN_SPLASH, [](P parent, C) { return ScreenSplash::create(parent); }, {}, T::Default,
          T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_ENGLISH,
-         [](QQuickItem *parent, AppContext *) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
+         [](P parent, C) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
          T::Default, T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_JAPANESE,
-         [](QQuickItem *parent, AppContext *) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
-         TeskScreen::PEEK_MENU, T::Default, T::Default, ScreenRow::Made::AtStart},
-        {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent, AppContext *) { return ScreenSeriesDetail::create(parent); },
+         [](P parent, C) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); }, TeskScreen::PEEK_MENU,
+         T::Default, T::Default, ScreenRow::Made::AtStart},
+        {TeskScreen::SCREEN_SERIES_DETAIL, [](P parent, C) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent, AppContext *) { return ScreenSetDetail::create(parent); },
+        {TeskScreen::SCREEN_SET_DETAIL, [](P parent, C) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_CARD_DETAIL,
-         [](QQuickItem *parent, AppContext *) { return ScreenCardDetail::create(parent); },
-         kCloseEvent, T::CoverUp, T::RevealDown},
-        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent, AppContext *context) { return ScreenQRCodes::create(context ? context->qrStore() : nullptr, parent); },
+        {TeskScreen::SCREEN_CARD_DETAIL, [](P parent, C) { return ScreenCardDetail::create(parent); }, kCloseEvent,
+         T::CoverUp, T::RevealDown},
+        {TeskScreen::SCREEN_QR_SCANNER,
+         [](P parent, C context) { return ScreenQRCodes::create(context ? context->qrStore() : nullptr, parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent, AppContext *) { return ScreenCollection::create(parent); },
+        {TeskScreen::SCREEN_COLLECTION, [](P parent, C) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent, AppContext *) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent, AppContext *) { return ScreenSettings::create(parent); },
+        {TeskScreen::SCREEN_ACCOUNT, [](P parent, C) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_SETTINGS, [](P parent, C) { return ScreenSettings::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent, AppContext *) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_ABOUT, [](P parent, C) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
     };
     return rows;
 }

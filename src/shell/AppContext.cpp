@@ -29,10 +29,20 @@ QRStore *AppContext::qrStore() const { return run<QRStore *>(m_stores.qrStore); 
 AMFLoader *AppContext::amfLoader() const { return run<AMFLoader *>(m_stores.amfLoader); }
 
 PictureCaches *AppContext::pictures() const { return m_pictures; }
-QString AppContext::logoCacheDirectory() const { return m_pictures ? m_pictures->logoCacheDirectory() : QString(); }
-QString AppContext::cardCacheDirectory() const { return m_pictures ? m_pictures->cardCacheDirectory() : QString(); }
+QString AppContext::logoCacheDirectory() const
+{
+    return m_pictures ? m_pictures->logoCacheDirectory() : QString();
+}
 
-QVariant AppContext::getApplicationData(const QString &key) { return run<QVariant>(m_operations.getApplicationData, key); }
+QString AppContext::cardCacheDirectory() const
+{
+    return m_pictures ? m_pictures->cardCacheDirectory() : QString();
+}
+
+QVariant AppContext::getApplicationData(const QString &key)
+{
+    return run<QVariant>(m_operations.getApplicationData, key);
+}
 
 void AppContext::setApplicationData(const QString &key, const QVariant &value, bool flushData)
 {
@@ -63,7 +73,10 @@ TeskModalContainer *AppContext::popUpLayer() const { return run<TeskModalContain
 void AppContext::showHome() { run<void>(m_operations.showHome); }
 void AppContext::showSeries(TeskSeries *series) { run<void>(m_operations.showSeries, series); }
 void AppContext::showSet(TeskSet *set) { run<void>(m_operations.showSet, set); }
-void AppContext::showCard(TeskCard *card, const QList<TeskCard *> &list) { run<void>(m_operations.showCard, card, list); }
+void AppContext::showCard(TeskCard *card, const QList<TeskCard *> &list)
+{
+    run<void>(m_operations.showCard, card, list);
+}
 void AppContext::showAccount() { run<void>(m_operations.showAccount); }
 void AppContext::showLoginDialog() { run<void>(m_operations.showLoginDialog); }
 void AppContext::showSplash(const QString &status) { run<void>(m_operations.showSplash, status); }
