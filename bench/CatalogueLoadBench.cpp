@@ -79,7 +79,7 @@ QByteArray readFile(const QString &path)
 // The whole catalogue into a store: the series file at start, then every set's file.
 std::unique_ptr<TeskDB> loadStore(qint64 *cards)
 {
-    auto store = std::make_unique<TeskDB>();
+    auto store = std::make_unique<TeskDB>(AppConfig::instance().storageDir());
     bool loaded = false;
     QObject context;
     store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) { loaded = true; });

@@ -68,7 +68,7 @@ void writeSeriesFile(const QString &storage)
 // A store that knows the series and its sets, with no cards built yet.
 std::unique_ptr<TeskDB> freshStore()
 {
-    auto store = std::make_unique<TeskDB>();
+    auto store = std::make_unique<TeskDB>(AppConfig::instance().storageDir());
     // Nothing is written: the bench times the apply, not the writer.
     store->setFileWriter([](const QVariantMap &) { return true; });
     bool loaded = false;

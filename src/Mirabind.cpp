@@ -33,9 +33,11 @@
 #include "ui/TeskAlert.h"
 #include "ui/Overlays.h"
 #include "ui/ViewFactory.h"
+#include "ui/components/PictureCaches.h"
 #include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
 #include "shell/AppContext.h"
+#include "shell/TeskStage.h"
 #include "utils/TimeUtils.h"
 
 #include <QCoreApplication>
@@ -97,22 +99,17 @@ QVariantMap Mirabind::appHeader(bool withSession, const QString &sessionID)
 
 double Mirabind::serverTimeOffset(double now, double serverTime, double previous)
 {
-    if (!(serverTime > 0))
-        return previous;
-    const double delta = std::floor(now - serverTime);
-    return std::abs(delta) < 60 ? 0 : delta;
+    return GlobalAnswers::serverTimeOffset(now, serverTime, previous);
 }
 
 bool Mirabind::isSignInMethod(const QString &method)
 {
-    static const QStringList methods = {QStringLiteral("login"), QStringLiteral("loginWithCode"),
-                                        QStringLiteral("signInWithApple"), QStringLiteral("registerWithApple")};
-    return methods.contains(method);
+    return GlobalAnswers::isSignInMethod(method);
 }
 
 Mirabind::Mirabind(QQuickItem *parent)
     : BaseApplication(parent)
-    , m_context(new AppContext(*this))
+    , m_context(new AppContext(this))
     , m_navigation(*this, {[this] { return navigator(); }, [] { return static_cast<TeskUser *>(user); },
                            [this](TeskModal *modal) { showModal(modal); }, [this] { showLoginDialog(); },
                            [this] { showWhatsNew(); }, [this] { hideMenu(); }})
@@ -124,13 +121,22 @@ Mirabind::Mirabind(QQuickItem *parent)
     , m_push(*this, {[] { return static_cast<AMFLoader *>(amfLoader); },
                      [] { return appHeader(true, user ? user->sessionID() : QString()); }})
     , m_overlays(new Overlays(this, m_context))
-    , m_answers(std::make_unique<GlobalAnswers>(*this))
+    , m_answers(std::make_unique<GlobalAnswers>(GlobalAnswers::Shell{
+          [] { return static_cast<TeskUser *>(user); }, [] { return static_cast<TeskDB *>(database); },
+          [] { return static_cast<AMFLoader *>(amfLoader); }, [this] { return navigator(); },
+          [] { return double(deviceTimeDelta); }, [](double delta) { setDeviceTimeDelta(delta); },
+          [](const QString &sessionID) { return appHeader(true, sessionID); },
+          [this](bool show) { setShowLoading(show); },
+          [this](const QString &title, const QString &message, const QStringList &buttons, AlertCallback callBack) {
+              showAlertWithTitle(title, message, buttons, std::move(callBack));
+          },
+          [this] { showAccount(); }}))
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
-    AppState::worker = teskWorker;
     qCDebug(lcStartup, "worker");
     instance = this;
+    TeskStage::setRoot(this, this);
     setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
     deviceInfo = QVariantMap();
 
@@ -140,11 +146,14 @@ Mirabind::Mirabind(QQuickItem *parent)
     logoCache = m_logoCache.get();
     thumbCache = m_thumbCache.get();
     cardCache = m_cardCache.get();
+    m_pictures = new PictureCaches(LOGO_CACHE_DIR(), CARD_CACHE_DIR(), this);
+    m_pictures->setTextureCaches(logoCache, thumbCache, cardCache);
+    m_pictures->setWriter(teskWorker);
     qCDebug(lcStartup, "texture caches");
 
-    user = new TeskUser(this, this);
+    user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
     qCDebug(lcStartup, "user");
-    database = new TeskDB(user, this, this);
+    database = new TeskDB(AppConfig::instance().storageDir(), user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
     database->setWriter(teskWorker);
@@ -166,8 +175,9 @@ Mirabind::Mirabind(QQuickItem *parent)
         showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
     });
     qCDebug(lcStartup, "database");
-    qrStore = new QRStore(this);
+    qrStore = new QRStore(AppConfig::instance().storageDir(), this);
     qCDebug(lcStartup, "code store");
+    fillContext();
 
     // After the stores' own listeners, so the stores act first on these events.
     database->addEventListener(TeskDB::SERIES_LOADING, this, [this](const Event &) {
@@ -196,6 +206,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     APPID = QStringLiteral("1");
     platformName = PLATFORM_ANDROID;
 #endif
+    m_context->setIsiOS(isiOS);
     qCDebug(lcStartup, "platform");
 
     m_locale = std::make_unique<LocaleLang>(supportedLanguages(), LocaleLang::English);
@@ -240,8 +251,45 @@ Mirabind::~Mirabind()
         logoCache = nullptr;
         thumbCache = nullptr;
         cardCache = nullptr;
-        AppState::worker = nullptr;
     }
+}
+
+void Mirabind::fillContext()
+{
+    m_context->setStores({[] { return static_cast<TeskDB *>(database); }, [] { return static_cast<TeskUser *>(user); },
+                          [] { return static_cast<QRStore *>(qrStore); },
+                          [] { return static_cast<AMFLoader *>(amfLoader); }});
+    AppContext::Operations operations;
+    operations.getApplicationData = [this](const QString &key) { return getApplicationData(key); };
+    operations.setApplicationData = [this](const QString &key, const QVariant &value, bool flushData) {
+        setApplicationData(key, value, flushData);
+    };
+    operations.showAlertWithTitle = [this](const QString &title, const QString &message, const QStringList &buttons,
+                                           AlertCallback callBack) {
+        return showAlertWithTitle(title, message, buttons, std::move(callBack));
+    };
+    operations.showToast = [this](const QString &message, const QStringList &buttons, std::function<void()> callBack) {
+        return showToast(message, buttons, std::move(callBack));
+    };
+    operations.showModal = [this](TeskModal *modal) { showModal(modal); };
+    operations.setShowLoading = [this](bool show) { setShowLoading(show); };
+    operations.loadingShown = [this] { return loadingShown(); };
+    operations.popUpLayer = [this] { return popUpLayer(); };
+    operations.showHome = [this] { showHome(); };
+    operations.showSeries = [this](TeskSeries *series) { showSeries(series); };
+    operations.showSet = [this](TeskSet *set) { showSet(set); };
+    operations.showCard = [this](TeskCard *card, const QList<TeskCard *> &list) { showCard(card, list); };
+    operations.showAccount = [this] { showAccount(); };
+    operations.showLoginDialog = [this] { showLoginDialog(); };
+    operations.showSplash = [this](const QString &status) { showSplash(status); };
+    operations.hideSplash = [this] { hideSplash(); };
+    operations.toggleMenu = [this] { toggleMenu(); };
+    operations.enableMenu = [this] { enableMenu(); };
+    operations.disableMenu = [this] { disableMenu(); };
+    operations.replaceTextureCaches = [this] { replaceTextureCaches(); };
+    operations.signOutLocally = [this] { signOutLocally(); };
+    m_context->setOperations(std::move(operations));
+    m_context->setPictures(m_pictures);
 }
 
 void Mirabind::setAppHeader()
@@ -347,6 +395,8 @@ void Mirabind::onNativeSettingsChange()
 
 void Mirabind::applySwitches()
 {
+    m_context->setSwitches({CACHE_ENABLED, COLLECTION_INCLUDE_VARIANTS, COLLECTION_INCLUDE_SECRETS});
+    m_pictures->setCacheEnabled(CACHE_ENABLED);
     if (TeskDB *db = database) {
         db->setCountingSwitches(COLLECTION_INCLUDE_VARIANTS, COLLECTION_INCLUDE_SECRETS);
         db->setCacheEnabled(CACHE_ENABLED);
@@ -373,6 +423,7 @@ void Mirabind::initializeScreens()
     BaseApplication::initializeScreens();
     const LayoutMetrics metrics = LayoutMetrics::forStage(stageWidth, stageHeight);
     STAGE_HEIGHT_PROPORTIONAL = metrics.stageHeightProportional;
+    m_context->setStageHeightProportional(STAGE_HEIGHT_PROPORTIONAL);
     TeskFont::setDefaultSize(metrics.defaultSize);
     auto *navigator = new ScreenNavigator(this);
     screenNavigator = navigator;
@@ -385,6 +436,7 @@ void Mirabind::initializeScreens()
 
     MENUBAR_HEIGHT = metrics.menubarHeight;
     MENU_WIDTH = metrics.menuWidth;
+    m_context->setMenubarHeight(MENUBAR_HEIGHT);
     emit layoutMetricsChanged();
     createMainMenu();
 
@@ -598,6 +650,7 @@ void Mirabind::replaceTextureCaches()
     replace(m_cardCache, cardCache);
     replace(m_logoCache, logoCache);
     replace(m_thumbCache, thumbCache);
+    m_pictures->setTextureCaches(logoCache, thumbCache, cardCache);
 }
 
 void Mirabind::signOutLocally()

@@ -41,6 +41,7 @@ class TeskDB;
 class TeskUser;
 class TeskWorker;
 class OrvendiScreen;
+class PictureCaches;
 class TextureCache;
 struct Event;
 
@@ -49,8 +50,6 @@ struct Event;
 // picks the language, sets the call headers, starts the native services and runs start-up.
 class Mirabind : public BaseApplication
 {
-    friend class GlobalAnswers;
-
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal STAGE_HEIGHT_PROPORTIONAL READ stageHeightProportional NOTIFY layoutMetricsChanged)
@@ -67,7 +66,8 @@ public:
     static inline const QString &NOTIFICATION_TOKEN_DATE = PushSetup::NOTIFICATION_TOKEN_DATE;
 
     static inline QPointer<Mirabind> instance;
-    // App-wide state: read anywhere, written only here (and by a test's AppStateGuard).
+    // App-wide state under the names the code knows it by: written only here (and by a test's
+    // AppStateGuard); what screens, rows, stores and the shell use is handed to them.
     static inline AppValue<TeskUser *> &user = AppState::user;
     static inline AppValue<TeskDB *> &database = AppState::database;
     static inline AppValue<QRStore *> &qrStore = AppState::qrStore;
@@ -204,10 +204,13 @@ private:
     static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
     // The switches as read from the native defaults, handed to the catalogue store.
     void applySwitches();
+    // Hands the context the stores and the operations it offers screens and dialogs.
+    void fillContext();
     void setAppHeader();
     void fitOverlays();
 
     AppContext *m_context; // a child of this object
+    PictureCaches *m_pictures = nullptr; // a child of this object
     ShellNavigation m_navigation;
     MenuControl m_menu;
     BackKey m_backKey;

@@ -11,14 +11,13 @@ class AMFLoader;
 class QRStore;
 class TeskDB;
 class TeskUser;
-class TeskWorker;
 class TextureCache;
 
 // The app-wide state the application object owns: the stores, the client, the caches, the
 // switches read from the native settings and the layout metrics, under the names the
 // application object offers it by (Mirabind::database). It is the only writer, beside a test's
-// AppStateGuard. Records and stores never read it: the application object hands them what they
-// use.
+// AppStateGuard. Nothing else reads it either: the application object hands records, stores,
+// screens, dialogs and rows what they use.
 struct AppState
 {
     static inline AppValue<TeskUser *> user;
@@ -28,8 +27,6 @@ struct AppState
     static inline AppValue<TextureCache *> logoCache;
     static inline AppValue<TextureCache *> thumbCache;
     static inline AppValue<TextureCache *> cardCache;
-    // The background writer the picture loader saves downloaded pictures through.
-    static inline AppValue<TeskWorker *> worker;
     static inline AppValue<bool> CACHE_ENABLED;
     static inline AppValue<bool> COLLECTION_INCLUDE_VARIANTS;
     static inline AppValue<bool> COLLECTION_INCLUDE_SECRETS;

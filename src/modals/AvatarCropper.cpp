@@ -1,6 +1,5 @@
 #include "modals/AvatarCropper.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 
 #include <QMouseEvent>
@@ -22,9 +21,17 @@ qreal AvatarCropper::defaultSide()
     return std::floor(0.6 * BaseApplication::stageWidth + 0.5);
 }
 
+void AvatarCropper::setStageHeightProportional(qreal value)
+{
+    if (value == m_stageHeightProportional || (std::isnan(value) && std::isnan(m_stageHeightProportional)))
+        return;
+    m_stageHeightProportional = value;
+    emit handlesChanged();
+}
+
 qreal AvatarCropper::handleSize() const
 {
-    const double shp = AppState::STAGE_HEIGHT_PROPORTIONAL;
+    const double shp = m_stageHeightProportional;
     return std::isfinite(shp) ? std::floor(0.025 * shp + 0.5) : 0;
 }
 

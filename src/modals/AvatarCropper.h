@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <cmath>
+
 // The crop window of the avatar editor: a square the user drags to move and resizes by its
 // four corner handles. Its x and y are the crop's top left corner on the stage; its size is
 // the window's.
@@ -12,13 +14,18 @@ class AvatarCropper : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qreal handleSize READ handleSize CONSTANT)
-    Q_PROPERTY(qreal handleOffset READ handleOffset CONSTANT)
+    // STAGE_HEIGHT_PROPORTIONAL, which the handles' size follows; handed in by the view.
+    Q_PROPERTY(qreal stageHeightProportional READ stageHeightProportional WRITE setStageHeightProportional NOTIFY
+                   handlesChanged)
+    Q_PROPERTY(qreal handleSize READ handleSize NOTIFY handlesChanged)
+    Q_PROPERTY(qreal handleOffset READ handleOffset NOTIFY handlesChanged)
 
 public:
     explicit AvatarCropper(QQuickItem *parent = nullptr);
 
     static qreal defaultSide();
+    qreal stageHeightProportional() const { return m_stageHeightProportional; }
+    void setStageHeightProportional(qreal value);
     qreal handleSize() const;
     qreal handleOffset() const;
 
@@ -30,6 +37,9 @@ public:
     // Which handle a point of the cropper lies on.
     avatarcrop::Handle handleAt(QPointF point) const;
     bool contains(const QPointF &point) const override;
+
+signals:
+    void handlesChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -48,4 +58,5 @@ private:
 
     avatarcrop::Handle m_handle = avatarcrop::Handle::None;
     QPointF m_last;
+    qreal m_stageHeightProportional = std::nan("");
 };

@@ -1,6 +1,5 @@
 #include "modals/ModalAvatarEditor.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/LocalizedTextSet.h"
 #include "platform/ImageEncoderService.h"

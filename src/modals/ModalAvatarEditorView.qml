@@ -69,6 +69,8 @@ ModalAvatarEditor {
         AvatarCropper {
             id: cropper
 
+            stageHeightProportional: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+
             Rectangle {
                 id: btnTL
 

@@ -1,6 +1,5 @@
 #include "modals/ModalCollectionSettings.h"
 
-#include "core/AppState.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "ui/ViewFactory.h"
@@ -54,8 +53,10 @@ void ModalCollectionSettings::onAddedToStage()
     // The switches follow the stored value and the shell's flags at every showing.
     if (_showSetsGroup)
         setShowUncollected(PlatformServices::nativeDefaults().getBoolean(SHOW_UNCOLLECTED));
-    setIncludeVariants(AppState::COLLECTION_INCLUDE_VARIANTS);
-    setIncludeSecrets(AppState::COLLECTION_INCLUDE_SECRETS);
+    if (application) {
+        setIncludeVariants(application->includeVariants());
+        setIncludeSecrets(application->includeSecrets());
+    }
 }
 
 void ModalCollectionSettings::onLanguageChanged()

@@ -1,6 +1,5 @@
 #include "modals/ModalDeleteAccount.h"
 
-#include "core/AppState.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
 #include "shell/AppContext.h"

@@ -1,6 +1,5 @@
 #include "modals/ModalForgot.h"
 
-#include "core/AppState.h"
 #include "objects/TeskUser.h"
 #include "shell/AppContext.h"
 #include "ui/ViewFactory.h"

@@ -1,6 +1,5 @@
 #include "modals/ModalLogin.h"
 
-#include "core/AppState.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
 #include "objects/TeskUser.h"
@@ -20,7 +19,13 @@ ModalLogin::ModalLogin(QQuickItem *parent)
     , m_texts(this, localizationRegistry)
 {
     _disposeOnClose = true;
-    m_appleOffered = PlatformServices::appleSignIn().offered(AppState::isiOS);
+    // Where the sign-in buttons show depends on the platform the context tells.
+    const auto offerApple = [this] {
+        m_appleOffered = PlatformServices::appleSignIn().offered(application && application->isiOS());
+        emit appleOfferedChanged();
+    };
+    offerApple();
+    connect(this, &TeskModal::contextChanged, this, offerApple);
     m_texts.add(Kind::Button, QStringLiteral("account.login"), kLight, kLight);
     m_texts.add(Kind::Button, QStringLiteral("account.signup"), kLight, kLight);
     m_texts.add(Kind::Button, QStringLiteral("account.login_with_apple"), kPrimary);

@@ -12,7 +12,7 @@ class ModalLogin : public TeskModal
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
-    Q_PROPERTY(bool appleOffered READ appleOffered CONSTANT)
+    Q_PROPERTY(bool appleOffered READ appleOffered NOTIFY appleOfferedChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY fieldsChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY fieldsChanged)
     Q_PROPERTY(QString regUsername READ regUsername WRITE setRegUsername NOTIFY fieldsChanged)
@@ -55,6 +55,7 @@ public:
     Q_INVOKABLE void onTapApple();
 
 signals:
+    void appleOfferedChanged();
     void selectedTabChanged();
     void fieldsChanged();
 

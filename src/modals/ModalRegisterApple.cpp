@@ -1,6 +1,5 @@
 #include "modals/ModalRegisterApple.h"
 
-#include "core/AppState.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
 #include "shell/AppContext.h"

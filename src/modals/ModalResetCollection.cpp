@@ -1,6 +1,5 @@
 #include "modals/ModalResetCollection.h"
 
-#include "core/AppState.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"

@@ -1,6 +1,5 @@
 #include "modals/ModalScannerViewPort.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "objects/QRStore.h"
 #include "platform/PlatformServices.h"

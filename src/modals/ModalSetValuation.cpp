@@ -1,6 +1,5 @@
 #include "modals/ModalSetValuation.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"

@@ -17,6 +17,7 @@ ModalSetValuation {
         height: Math.round(0.09 * modal.shp)
         source: modal.logoSource
         textureCache: "logo"
+        pictures: modal.pictures
         placeholder: "placeholder"
     }
 
@@ -75,6 +76,7 @@ ModalSetValuation {
             delegate: SetValuationSourceRendererView {
                 required property var record
 
+                pictures: modal.pictures // qmllint disable unqualified
                 rowData: record
             }
 

@@ -1,6 +1,5 @@
 #include "modals/ModalVariantDetail.h"
 
-#include "core/AppState.h"
 #include "objects/TeskCardVariant.h"
 #include "ui/renderers/CardVariantListRenderer.h"
 #include "ui/TeskColumnLayout.h"
@@ -23,9 +22,9 @@ TeskCardVariant *ModalVariantDetail::card() const
     return _card;
 }
 
-QString ModalVariantDetail::cacheDirectory()
+QString ModalVariantDetail::cacheDirectory() const
 {
-    return AppState::CARD_CACHE_DIR();
+    return application ? application->cardCacheDirectory() : QString();
 }
 
 void ModalVariantDetail::initialize()

@@ -18,7 +18,7 @@ class ModalVariantDetail : public TeskModal
     Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY renderedChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY renderedChanged)
     Q_PROPERTY(bool spinning READ spinning NOTIFY renderedChanged)
-    Q_PROPERTY(QString cacheDirectory READ cacheDirectory CONSTANT)
+    Q_PROPERTY(QString cacheDirectory READ cacheDirectory NOTIFY contextChanged)
 
 public:
     explicit ModalVariantDetail(QQuickItem *parent = nullptr);
@@ -33,7 +33,7 @@ public:
     QString placeholderName() const { return m_placeholder; }
     QString descriptionText() const { return m_descriptionText; }
     bool spinning() const { return m_spinning; }
-    static QString cacheDirectory();
+    QString cacheDirectory() const;
 
     Q_INVOKABLE void onTapImage();
 

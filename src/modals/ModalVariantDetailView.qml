@@ -42,6 +42,7 @@ ModalVariantDetail {
             source: modal.imageSource
             placeholder: modal.placeholderName
             textureCache: "card"
+            pictures: modal.pictures
             cacheIfNotLocal: true
             cacheDirectory: modal.cacheDirectory
         }

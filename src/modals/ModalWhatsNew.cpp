@@ -1,6 +1,5 @@
 #include "modals/ModalWhatsNew.h"
 
-#include "core/AppState.h"
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
 #include "shell/AppContext.h"

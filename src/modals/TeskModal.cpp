@@ -27,6 +27,7 @@ void TeskModal::setContext(AppContext *context)
 {
     application = context;
     m_calls.setContext(context);
+    emit contextChanged();
 }
 
 void TeskModal::mousePressEvent(QMouseEvent *event)

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
+#include "ui/components/PictureCaches.h"
+
 #include <QtQml/qqmlregistration.h>
 
 class TeskColumnLayout;
@@ -33,6 +35,8 @@ class TeskModal : public QQuickItem
     Q_PROPERTY(qreal cornerSize READ cornerSize NOTIFY builtChanged)
     Q_PROPERTY(bool built READ isBuilt NOTIFY builtChanged)
     Q_PROPERTY(QString closeIcon READ closeIcon NOTIFY builtChanged)
+    // What the picture views the screen or dialog shows are handed (from its context).
+    Q_PROPERTY(PictureCaches *pictures READ pictures NOTIFY contextChanged)
 
 public:
     static inline const QString CLOSE = QStringLiteral("close");
@@ -44,6 +48,7 @@ public:
     // client, the navigation and the pop-ups.
     void setContext(AppContext *context);
     AppContext *context() const { return application; }
+    PictureCaches *pictures() const { return application ? application->pictures() : nullptr; }
 
     // The dialog's own events ("close").
     EventDispatcher *events() { return &m_events; }
@@ -86,6 +91,7 @@ public:
     QQuickItem *panel() const;
 
 signals:
+    void contextChanged();
     void flagsChanged();
     void canCloseChanged();
     void builtChanged();

@@ -1,6 +1,5 @@
 #include "modals/TeskModalWithForm.h"
 
-#include "core/AppState.h"
 #include "modals/TeskFormButtons.h"
 #include "modals/TeskFormText.h"
 #include "ui/TeskColumnLayout.h"
@@ -18,7 +17,7 @@ TeskModalWithForm::TeskModalWithForm(QQuickItem *parent)
 void TeskModalWithForm::initialize()
 {
     TeskModal::initialize();
-    buttonHeight = std::floor(0.07 * AppState::STAGE_HEIGHT_PROPORTIONAL + 0.5);
+    buttonHeight = std::floor(0.07 * (application ? application->stageHeightProportional() : std::nan("")) + 0.5);
     formContainer = new TeskColumnLayout;
     formContainer->setGap(_container->gap());
     formContainer->setWidth(contentWidth);

@@ -1,6 +1,5 @@
 #include "objects/QRStore.h"
 
-#include "core/AppConfig.h"
 #include "objects/QRCode.h"
 #include "objects/StoreFile.h"
 
@@ -38,9 +37,10 @@ double numberOf(const QJsonValue &value)
 
 } // namespace
 
-QRStore::QRStore(QObject *parent)
+QRStore::QRStore(const QString &storageDir, QObject *parent)
     : EventDispatcher(parent)
-    , m_path(QDir(AppConfig::instance().storageDir()).filePath(FILE_NAME))
+    , m_storageDir(storageDir)
+    , m_path(QDir(storageDir).filePath(FILE_NAME))
 {
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(SAVE_DELAY_MS);
@@ -92,7 +92,7 @@ void QRStore::buildFrom(const QJsonArray &array)
                                 row.value(QStringLiteral("selected")).toBool()));
     }
     m_loaded = true;
-    if (QFileInfo::exists(QDir(AppConfig::instance().storageDir()).filePath(LEGACY_FILE_NAME)))
+    if (QFileInfo::exists(QDir(m_storageDir).filePath(LEGACY_FILE_NAME)))
         QTimer::singleShot(0, this, &QRStore::importLegacyFile);
     dispatchEvent(EVENT_CODES_LOADED);
     // A change made before the file arrived waited for it.
@@ -102,7 +102,7 @@ void QRStore::buildFrom(const QJsonArray &array)
 
 void QRStore::importLegacyFile()
 {
-    const QDir storage(AppConfig::instance().storageDir());
+    const QDir storage(m_storageDir);
     const QString legacyPath = storage.filePath(LEGACY_FILE_NAME);
     const QString connection = QStringLiteral("qrcodes-import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QStringList codes;

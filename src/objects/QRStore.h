@@ -25,8 +25,8 @@ public:
     static inline const QString LEGACY_BACKUP_NAME = QStringLiteral("qrcodes.bak.db");
     static constexpr int SAVE_DELAY_MS = 1000;
 
-    // Loads the file of the current storage directory.
-    explicit QRStore(QObject *parent = nullptr);
+    // Loads the file of the storage folder it is handed.
+    explicit QRStore(const QString &storageDir, QObject *parent = nullptr);
     // Writes a change that is still waiting for its save.
     ~QRStore() override;
 
@@ -51,6 +51,7 @@ private:
     void requestSave();
     bool save();
 
+    const QString m_storageDir;
     QString m_path;
     QList<QRCode *> m_codes;
     QTimer m_saveTimer;

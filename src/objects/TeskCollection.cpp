@@ -1,7 +1,6 @@
 #include "objects/TeskCollection.h"
 
 #include "core/BaseApplication.h"
-#include "core/AppConfig.h"
 #include "network/AMFLoader.h"
 #include "core/Loose.h"
 #include "objects/StoreFile.h"
@@ -54,11 +53,6 @@ QVariantList toVariant(const QList<qint64> &ids)
     return list;
 }
 
-QString storagePath(const QString &fileName)
-{
-    return QDir(AppConfig::instance().storageDir()).filePath(fileName);
-}
-
 double now()
 {
     return double(QDateTime::currentSecsSinceEpoch());
@@ -105,6 +99,11 @@ TeskCollection::TeskCollection(TeskDB *catalogue, TeskUser *user, BaseApplicatio
 void TeskCollection::setClient(AMFLoader *client)
 {
     m_client = client;
+}
+
+QString TeskCollection::storagePath(const QString &fileName) const
+{
+    return m_storageDir.isEmpty() ? QString() : QDir(m_storageDir).filePath(fileName);
 }
 
 QVariant TeskCollection::appData(const QString &key) const

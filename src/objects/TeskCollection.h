@@ -59,6 +59,8 @@ public:
 
     void setUi(Ui ui) { m_ui = std::move(ui); }
     void setClient(AMFLoader *client);
+    // The storage folder the collection files live in; without one none is read or written.
+    void setStorageDir(const QString &storageDir) { m_storageDir = storageDir; }
     // Where the device clock minus the server clock (seconds) is read when an update is sent; its
     // sync time is shifted by it. None: no shift.
     void setDeviceTimeDelta(std::function<double()> delta) { m_deviceTimeDelta = std::move(delta); }
@@ -99,6 +101,7 @@ private:
     void announce();
     void onWriteTimer();
     void sendUpdate();
+    QString storagePath(const QString &fileName) const;
     void onUpdateAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt);
     void onSyncAnswer(const AMFLoaderEventPtr &event, quint64 generation, double sentAt);
     // Writes the collection file now; false when it could not be written.
@@ -130,6 +133,7 @@ private:
     double m_lastSynced = 0;
     bool m_blocking = false;
 
+    QString m_storageDir;
     QString m_fileName;        // empty until the first load
     bool m_loading = false;    // the file is being read
     bool m_fileBlocked = false; // an unreadable file under m_fileName could not be moved aside

@@ -1,6 +1,5 @@
 #include "objects/TeskDB.h"
 
-#include "core/AppConfig.h"
 #include "core/JsonText.h"
 #include "network/AMFLoader.h"
 #include "core/Loose.h"
@@ -75,8 +74,9 @@ std::vector<AnswerValue> setResults(const AnswerValue &params)
 }
 } // namespace
 
-TeskDB::TeskDB(TeskUser *user, BaseApplication *application, QObject *parent)
+TeskDB::TeskDB(const QString &storageDir, TeskUser *user, BaseApplication *application, QObject *parent)
     : EventDispatcher(parent)
+    , m_storageDir(storageDir)
 {
     m_context.database = this;
     setCacheFolders(storagePath(QStringLiteral("cache/logos")), storagePath(QStringLiteral("cache/cards")));
@@ -93,6 +93,7 @@ TeskDB::TeskDB(TeskUser *user, BaseApplication *application, QObject *parent)
     addEventListener(EVENT_SERIES_LOAD_FAILED, this, [this](const Event &) { onSeriesLoadFail(); });
 
     m_collection = std::make_unique<TeskCollection>(this, user, application);
+    m_collection->setStorageDir(storageDir);
     m_collection->addEventListener(TeskCollection::COLLECTION_UPDATED, this,
                                    [this](const Event &) { dispatchEvent(EVENT_COLLECTION_UPDATED); });
 }
@@ -153,9 +154,9 @@ bool TeskDB::clientReady(std::function<void()> retry)
     return false;
 }
 
-QString TeskDB::storagePath(const QString &fileName)
+QString TeskDB::storagePath(const QString &fileName) const
 {
-    return QDir(AppConfig::instance().storageDir()).filePath(fileName);
+    return QDir(m_storageDir).filePath(fileName);
 }
 
 QString TeskDB::setFileName(qint64 setID)

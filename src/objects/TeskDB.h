@@ -71,7 +71,10 @@ public:
     static constexpr qint64 SET_FILE_MAX_AGE_BACKGROUND = 604800;
     static constexpr int WRITE_INTERVAL = 3500;
 
-    explicit TeskDB(TeskUser *user = nullptr, BaseApplication *application = nullptr, QObject *parent = nullptr);
+    // storageDir: the folder of the catalogue files, the picture caches' default folders and the
+    // collection files.
+    explicit TeskDB(const QString &storageDir, TeskUser *user = nullptr, BaseApplication *application = nullptr,
+                    QObject *parent = nullptr);
     ~TeskDB() override;
 
     // The remote client, for this store and its collection. Fetches asked for before there is
@@ -174,11 +177,12 @@ private:
     // True when there is a remote client; otherwise the step runs again once one is given.
     bool clientReady(std::function<void()> retry);
     static QString setFileName(qint64 setID);
-    static QString storagePath(const QString &fileName);
+    QString storagePath(const QString &fileName) const;
     static qint64 fileAge(const QString &path);
     static qint64 fileAge(const QFileDevice &file);
 
     // Declared first: it outlives every record that points at it.
+    const QString m_storageDir;
     CatalogueContext m_context;
     QPointer<AMFLoader> m_client;
     QPointer<EventDispatcher> m_events;

@@ -2,7 +2,6 @@
 
 #include "core/BaseApplication.h"
 #include "core/Loose.h"
-#include "platform/PlatformServices.h"
 #include "platform/SecureStore.h"
 
 #include <cmath>
@@ -24,20 +23,22 @@ QVariant nullable(const QString &text)
 
 } // namespace
 
-TeskUser::TeskUser(BaseApplication *appData, QObject *parent)
+TeskUser::TeskUser(BaseApplication *appData, Secrets secrets, QObject *parent)
     : EventDispatcher(parent)
     , userid(kNaN)
     , date_registered(kNaN)
     , m_appData(appData)
+    , m_secrets(std::move(secrets))
 {
     restore();
 }
 
-TeskUser::TeskUser(const QVariantMap &userData, BaseApplication *appData, QObject *parent)
+TeskUser::TeskUser(const QVariantMap &userData, BaseApplication *appData, Secrets secrets, QObject *parent)
     : EventDispatcher(parent)
     , userid(kNaN)
     , date_registered(kNaN)
     , m_appData(appData)
+    , m_secrets(std::move(secrets))
 {
     setUserData(userData);
 }
@@ -51,17 +52,17 @@ void TeskUser::restore()
     if (stored.typeId() != QMetaType::QVariantMap)
         return;
     QVariantMap record = stored.toMap();
-    SecureStore &secrets = PlatformServices::secureStore();
+    SecureStore *secrets = this->secrets();
     // An older build kept the session id in the record: move it to the secure store once,
     // and take it out of the record only when the secure store has it.
     const QString legacySession = record.value(QStringLiteral("sessionid")).toString();
     if (record.contains(QStringLiteral("sessionid"))) {
-        if (legacySession.isEmpty() || secrets.setSecret(SESSION_SECRET_KEY, legacySession)) {
+        if (legacySession.isEmpty() || (secrets && secrets->setSecret(SESSION_SECRET_KEY, legacySession))) {
             record.remove(QStringLiteral("sessionid"));
             app->setApplicationData(STORE_KEY, record);
         }
     }
-    QString session = secrets.secret(SESSION_SECRET_KEY);
+    QString session = secrets ? secrets->secret(SESSION_SECRET_KEY) : QString();
     if (session.isEmpty())
         session = legacySession;
     setUserData(record, session, false);
@@ -145,7 +146,8 @@ void TeskUser::store()
     if (!app)
         return;
     // The secret first: a record that names a user never points at a session that was not kept.
-    if (!PlatformServices::secureStore().setSecret(SESSION_SECRET_KEY, m_sessionID))
+    SecureStore *secrets = this->secrets();
+    if (!secrets || !secrets->setSecret(SESSION_SECRET_KEY, m_sessionID))
         qWarning("TeskUser: the session could not be kept in the secure store");
     app->setApplicationData(STORE_KEY, storedForm());
 }

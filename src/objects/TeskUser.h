@@ -6,10 +6,13 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // The current user, signed in or not, for the whole run. The record is kept in the application
 // data under "user" of the application object it is given; its session id is kept apart, in the
-// platform's secure store. Without an application object nothing is restored or stored.
+// secure store it is handed. Without an application object nothing is restored or stored.
 class BaseApplication;
+class SecureStore;
 
 class TeskUser : public EventDispatcher
 {
@@ -21,10 +24,14 @@ public:
     static inline const QString STORE_KEY = QStringLiteral("user");
     static inline const QString SESSION_SECRET_KEY = QStringLiteral("sessionid");
 
+    // Where the session id is kept, as it is at the moment of asking; none keeps no session.
+    using Secrets = std::function<SecureStore *()>;
+
     // Restores the stored record.
-    explicit TeskUser(BaseApplication *appData = nullptr, QObject *parent = nullptr);
+    explicit TeskUser(BaseApplication *appData = nullptr, Secrets secrets = {}, QObject *parent = nullptr);
     // Starts from a user row (stored too).
-    explicit TeskUser(const QVariantMap &userData, BaseApplication *appData = nullptr, QObject *parent = nullptr);
+    explicit TeskUser(const QVariantMap &userData, BaseApplication *appData = nullptr, Secrets secrets = {},
+                      QObject *parent = nullptr);
 
     void setUserData(const QVariantMap &userData, const QString &sessionid = {}, bool saveToDisk = true);
     void clearUserData(bool saveToDisk = true);
@@ -54,6 +61,9 @@ private:
     void restore();
     void store();
 
+    SecureStore *secrets() const { return m_secrets ? m_secrets() : nullptr; }
+
     QPointer<BaseApplication> m_appData;
+    Secrets m_secrets;
     QString m_sessionID;
 };

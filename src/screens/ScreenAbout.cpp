@@ -1,7 +1,6 @@
 #include "screens/ScreenAbout.h"
 
 #include "core/AppConfig.h"
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"

@@ -1,7 +1,6 @@
 #include "screens/ScreenAccount.h"
 
 #include "core/ActivationTracker.h"
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
@@ -30,7 +29,13 @@ ScreenAccount::ScreenAccount(QQuickItem *parent)
     : TeskScreenWithMenu(parent)
     , m_texts(this, localizationRegistry)
 {
-    m_appleOffered = PlatformServices::appleSignIn().offered(AppState::isiOS);
+    // Where the sign-in buttons show depends on the platform the context tells.
+    const auto offerApple = [this] {
+        m_appleOffered = PlatformServices::appleSignIn().offered(application && application->isiOS());
+        emit appleOfferedChanged();
+    };
+    offerApple();
+    connect(this, &TeskScreen::contextChanged, this, offerApple);
     // Not registered: it keeps the language the screen was made in.
     m_deleteButtonText = LocaleLang::localize(QStringLiteral("account.delete_account")).toUpper();
     m_texts.add(Kind::Button, QStringLiteral("account.title_info"), kLight, kPrimary);

@@ -24,7 +24,7 @@ class ScreenAccount : public TeskScreenWithMenu
     Q_PROPERTY(QString subtitleText READ subtitleText NOTIFY renderedChanged)
     Q_PROPERTY(QString usernameFace READ usernameFace NOTIFY facesChanged)
     Q_PROPERTY(QString subtitleFace READ subtitleFace NOTIFY facesChanged)
-    Q_PROPERTY(bool appleOffered READ appleOffered CONSTANT)
+    Q_PROPERTY(bool appleOffered READ appleOffered NOTIFY appleOfferedChanged)
     Q_PROPERTY(bool appleLinked READ appleLinked NOTIFY renderedChanged)
     Q_PROPERTY(int selectedSection READ selectedSection NOTIFY selectedSectionChanged)
     Q_PROPERTY(QString deleteButtonText READ deleteButtonText CONSTANT)
@@ -86,6 +86,7 @@ public:
     ModalAvatarEditor *avatarEditor() const;
 
 signals:
+    void appleOfferedChanged();
     void renderedChanged();
     void facesChanged();
     void fieldsChanged();

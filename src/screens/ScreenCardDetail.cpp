@@ -1,6 +1,5 @@
 #include "screens/ScreenCardDetail.h"
 
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "core/Tween.h"
 #include "modals/ModalVariantDetail.h"
@@ -18,6 +17,7 @@
 #include <QAbstractAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 double roundHalfUp(double x)
@@ -132,8 +132,9 @@ void ScreenCardDetail::initialize()
     TeskScreen::initialize();
     swipeGuideShown = application && application->getApplicationData(SWIPE_GUIDE_SHOWN).toBool();
     m_metrics = CardDetailMetrics::forStage(BaseApplication::stageWidth, BaseApplication::stageHeight,
-                                            BaseApplication::OSMenuHeight, AppState::STAGE_HEIGHT_PROPORTIONAL,
-                                            AppState::MENUBAR_HEIGHT);
+                                            BaseApplication::OSMenuHeight,
+                                            application ? application->stageHeightProportional() : std::nan(""),
+                                            application ? application->menubarHeight() : std::nan(""));
     emit metricsChanged();
     createDrawer();
     m_built = true;

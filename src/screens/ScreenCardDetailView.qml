@@ -46,6 +46,7 @@ ScreenCardDetail {
             delegate: CardDetailRendererView {
                 required property var record
 
+                pictures: screen.pictures // qmllint disable unqualified
                 rowData: record
                 onTriggered: screen.onPageTriggered() // qmllint disable unqualified
             }
@@ -290,6 +291,7 @@ ScreenCardDetail {
                                 CardPriceListRendererView {
                                     id: priceRow
 
+                                    pictures: screen.pictures // qmllint disable unqualified
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     rowData: priceCell.record
                                     onTriggered: item => screen.onTapPriceChart(item) // qmllint disable unqualified
@@ -374,6 +376,7 @@ ScreenCardDetail {
                                 CardVariantListRendererView {
                                     id: variantRow
 
+                                    pictures: screen.pictures // qmllint disable unqualified
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     rowData: variantCell.record
                                     onTriggered: item => screen.onVariantTapped(item) // qmllint disable unqualified

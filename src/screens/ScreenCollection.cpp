@@ -1,6 +1,5 @@
 #include "screens/ScreenCollection.h"
 
-#include "core/AppState.h"
 #include "modals/ModalCollectionSettings.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
@@ -24,6 +23,8 @@ ScreenCollection::ScreenCollection(QQuickItem *parent)
         if (isShown)
             renderCollection();
     });
+    // The tree's rows show the loads of the store the screen is handed.
+    connect(this, &TeskScreen::contextChanged, this, [this] { m_tree.setDatabase(database()); });
 }
 
 ScreenCollection::~ScreenCollection()

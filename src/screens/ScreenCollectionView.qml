@@ -180,6 +180,7 @@ ScreenCollection {
                 id: seriesRow
 
                 CollectionSeriesListRendererView {
+                    pictures: screen.pictures
                     rowData: rowItem.record
                     isBranch: true
                     isOpen: rowItem.isOpen
@@ -192,6 +193,7 @@ ScreenCollection {
                 id: setRow
 
                 CollectionSetListRendererView {
+                    pictures: screen.pictures
                     rowData: rowItem.record
                     isSelected: rowItem.isSelected
                     owner: screen.treeModel

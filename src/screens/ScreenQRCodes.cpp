@@ -1,7 +1,6 @@
 #include "screens/ScreenQRCodes.h"
 
 #include "core/AppConfig.h"
-#include "core/AppState.h"
 #include "core/BaseApplication.h"
 #include "modals/ModalScannerViewPort.h"
 #include "objects/QRCode.h"

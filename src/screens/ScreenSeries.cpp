@@ -1,6 +1,5 @@
 #include "screens/ScreenSeries.h"
 
-#include "core/AppState.h"
 #include "core/Loose.h"
 #include "network/AMFLoaderEvent.h"
 #include "objects/TeskCard.h"

@@ -1,6 +1,5 @@
 #include "screens/ScreenSeriesDetail.h"
 
-#include "core/AppState.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
@@ -26,9 +25,9 @@ TeskSeries *ScreenSeriesDetail::series() const
     return _series;
 }
 
-QString ScreenSeriesDetail::logoCacheDirectory()
+QString ScreenSeriesDetail::logoCacheDirectory() const
 {
-    return AppState::LOGO_CACHE_DIR();
+    return application ? application->logoCacheDirectory() : QString();
 }
 
 void ScreenSeriesDetail::setListPosition(qreal position)

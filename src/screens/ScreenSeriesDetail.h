@@ -20,7 +20,7 @@ class ScreenSeriesDetail : public TeskScreen
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY renderedChanged)
     Q_PROPERTY(QString yearText READ yearText NOTIFY renderedChanged)
     Q_PROPERTY(QString yearFace READ yearFace NOTIFY renderedChanged)
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY contextChanged)
     // The grid's current vertical position, kept up to date by the view.
     Q_PROPERTY(qreal listPosition READ listPosition WRITE setListPosition NOTIFY listPositionChanged)
 
@@ -36,7 +36,7 @@ public:
     QString logoSource() const { return m_logoSource; }
     QString yearText() const { return m_yearText; }
     QString yearFace() const { return m_yearFace; }
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
     qreal listPosition() const { return m_listPosition; }
     void setListPosition(qreal position);
     double getLastScrollPosition() const { return lastScrollPosition; }

@@ -29,6 +29,7 @@ ScreenSeriesDetail {
             cacheIfNotLocal: true
             cacheDirectory: screen.logoCacheDirectory
             textureCache: "logo"
+            pictures: screen.pictures
             placeholder: "placeholder"
 
             TapSprite {
@@ -102,6 +103,7 @@ ScreenSeriesDetail {
             delegate: SetListRendererView {
                 required property var record
 
+                pictures: screen.pictures // qmllint disable unqualified
                 rowData: record
                 // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
                 owner: screen // qmllint disable unqualified

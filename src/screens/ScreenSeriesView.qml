@@ -98,6 +98,7 @@ ScreenSeries {
         SeriesListRendererView {
             required property var record
 
+            pictures: screen.pictures // qmllint disable unqualified
             x: (contentList.width - width) / 2 // qmllint disable unqualified
             rowData: record
             owner: screen // qmllint disable unqualified
@@ -111,6 +112,7 @@ ScreenSeries {
         CardListSearchRendererView {
             required property var record
 
+            pictures: screen.pictures // qmllint disable unqualified
             x: (contentList.width - width) / 2 // qmllint disable unqualified
             rowData: record
             owner: screen // qmllint disable unqualified

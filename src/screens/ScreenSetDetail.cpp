@@ -1,6 +1,5 @@
 #include "screens/ScreenSetDetail.h"
 
-#include "core/AppState.h"
 #include "modals/ModalCollectionSettings.h"
 #include "modals/ModalSetValuation.h"
 #include "objects/TeskCard.h"
@@ -35,9 +34,9 @@ TeskSet *ScreenSetDetail::set() const
     return _set;
 }
 
-QString ScreenSetDetail::logoCacheDirectory()
+QString ScreenSetDetail::logoCacheDirectory() const
 {
-    return AppState::LOGO_CACHE_DIR();
+    return application ? application->logoCacheDirectory() : QString();
 }
 
 QString ScreenSetDetail::releaseDateText(double dateReleased)

@@ -22,7 +22,7 @@ class ScreenSetDetail : public TeskScreen
     Q_PROPERTY(TeskSet *set READ set WRITE setSet NOTIFY setChanged)
     Q_PROPERTY(RowListModel *cardsModel READ cardsModel CONSTANT)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY renderedChanged)
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY contextChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY renderedChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY renderedChanged)
     Q_PROPERTY(QString cardCountText READ cardCountText NOTIFY renderedChanged)
@@ -66,7 +66,7 @@ public:
     // The set already shown does nothing; another one selects All and starts at the top.
     void setSet(TeskSet *set);
     RowListModel *cardsModel() { return &m_model; }
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
     QString logoSource() const { return m_logoSource; }
     QString descriptionText() const { return m_description; }
     QString dateText() const { return m_dateText; }

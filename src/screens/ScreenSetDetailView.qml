@@ -98,6 +98,7 @@ ScreenSetDetail {
                 cacheIfNotLocal: true
                 cacheDirectory: screen.logoCacheDirectory
                 textureCache: "logo"
+                pictures: screen.pictures
                 placeholder: "placeholder"
 
                 TapSprite {
@@ -429,6 +430,7 @@ ScreenSetDetail {
             CardListThumbRendererView {
                 required property var record
 
+                pictures: screen.pictures // qmllint disable unqualified
                 rowData: record
                 // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
                 owner: screen // qmllint disable unqualified

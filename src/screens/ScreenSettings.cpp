@@ -1,7 +1,6 @@
 #include "screens/ScreenSettings.h"
 
 #include "core/AppConfig.h"
-#include "core/AppState.h"
 #include "modals/ModalResetCollection.h"
 #include "modals/TeskModal.h"
 #include "objects/TeskDB.h"
@@ -97,9 +96,11 @@ bool ScreenSettings::clearDirectory(const QString &path)
     return QDir(target).removeRecursively();
 }
 
-qint64 ScreenSettings::cacheSize()
+qint64 ScreenSettings::cacheSize() const
 {
-    return getDirectorySize(AppState::LOGO_CACHE_DIR()) + getDirectorySize(AppState::CARD_CACHE_DIR());
+    if (!application)
+        return 0;
+    return getDirectorySize(application->logoCacheDirectory()) + getDirectorySize(application->cardCacheDirectory());
 }
 
 QVariantList ScreenSettings::languages() const
@@ -173,9 +174,11 @@ void ScreenSettings::onScreenShown()
         db->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) { setDBUpdateTime(); });
     }
     setDBUpdateTime();
-    setVariantToggle(AppState::COLLECTION_INCLUDE_VARIANTS);
-    setSecretToggle(AppState::COLLECTION_INCLUDE_SECRETS);
-    setCacheToggle(AppState::CACHE_ENABLED);
+    if (application) {
+        setVariantToggle(application->includeVariants());
+        setSecretToggle(application->includeSecrets());
+        setCacheToggle(application->cacheEnabled());
+    }
     setCacheSizeText();
 }
 
@@ -291,15 +294,15 @@ void ScreenSettings::onTapCache()
         QStringLiteral("Clear Cache?"),
         QStringLiteral("This will clear all locally-stored card images to free up space on your device."),
         {CLEAR_CACHE, CANCEL}, [self](const QString &label) {
-            if (!self || label == CANCEL)
+            if (!self || label == CANCEL || !self->application)
                 return;
-            clearDirectory(AppState::LOGO_CACHE_DIR());
-            clearDirectory(AppState::CARD_CACHE_DIR());
+            clearDirectory(self->application->logoCacheDirectory());
+            clearDirectory(self->application->cardCacheDirectory());
             // Off and on again, in whichever order leaves the value as it was: the passage from
             // on to off makes every card and set forget the files just deleted.
             // A second clearing within the 500 ms restores what the first one found.
             const bool pending = self->m_restoreCache && self->m_restoreCache->isActive();
-            const bool was = pending ? self->m_restoreCacheTo : AppState::CACHE_ENABLED;
+            const bool was = pending ? self->m_restoreCacheTo : self->application->cacheEnabled();
             delete self->m_restoreCache;
             self->m_restoreCacheTo = was;
             self->writeDefault(kEnableCache, !was);

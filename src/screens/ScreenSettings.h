@@ -54,7 +54,7 @@ public:
     // else (a missing path, a file, the storage folder itself, a path outside) is left alone.
     static bool clearDirectory(const QString &path);
     // Both image cache folders together.
-    static qint64 cacheSize();
+    qint64 cacheSize() const;
 
     QVariantList languages() const;
     QString selectedLanguage() const { return m_selectedLanguage; }

@@ -1,6 +1,5 @@
 #include "screens/ScreenSplash.h"
 
-#include "core/AppState.h"
 #include "shell/AppContext.h"
 #include "ui/ViewFactory.h"
 

@@ -1,6 +1,5 @@
 #include "screens/ScreenTable.h"
 
-#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "screens/ScreenAbout.h"
 #include "screens/ScreenAccount.h"
@@ -22,30 +21,32 @@ const QString kCloseEvent = QStringLiteral("close");
 const QList<ScreenRow> &screenTable()
 {
     using T = ScreenNavigator::Transition;
+    using P = QQuickItem *;
+    using C = AppContext *;
     static const QList<ScreenRow> rows = {
-        {TeskScreen::SCREEN_SPLASH, [](QQuickItem *parent) { return ScreenSplash::create(parent); }, {}, T::Default,
+        {TeskScreen::SCREEN_SPLASH, [](P parent, C) { return ScreenSplash::create(parent); }, {}, T::Default,
          T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_ENGLISH,
-         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
+         [](P parent, C) { return ScreenSeries::create(TeskDB::LANGUAGE_ENGLISH, parent); }, TeskScreen::PEEK_MENU,
          T::Default, T::Default, ScreenRow::Made::AtStart},
         {TeskScreen::SCREEN_SERIES_JAPANESE,
-         [](QQuickItem *parent) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); },
-         TeskScreen::PEEK_MENU, T::Default, T::Default, ScreenRow::Made::AtStart},
-        {TeskScreen::SCREEN_SERIES_DETAIL, [](QQuickItem *parent) { return ScreenSeriesDetail::create(parent); },
+         [](P parent, C) { return ScreenSeries::create(TeskDB::LANGUAGE_JAPANESE, parent); }, TeskScreen::PEEK_MENU,
+         T::Default, T::Default, ScreenRow::Made::AtStart},
+        {TeskScreen::SCREEN_SERIES_DETAIL, [](P parent, C) { return ScreenSeriesDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_SET_DETAIL, [](QQuickItem *parent) { return ScreenSetDetail::create(parent); },
+        {TeskScreen::SCREEN_SET_DETAIL, [](P parent, C) { return ScreenSetDetail::create(parent); },
          TeskScreen::GO_BACK},
-        {TeskScreen::SCREEN_CARD_DETAIL,
-         [](QQuickItem *parent) { return ScreenCardDetail::create(parent); },
-         kCloseEvent, T::CoverUp, T::RevealDown},
-        {TeskScreen::SCREEN_QR_SCANNER, [](QQuickItem *parent) { return ScreenQRCodes::create(AppState::qrStore, parent); },
+        {TeskScreen::SCREEN_CARD_DETAIL, [](P parent, C) { return ScreenCardDetail::create(parent); }, kCloseEvent,
+         T::CoverUp, T::RevealDown},
+        {TeskScreen::SCREEN_QR_SCANNER,
+         [](P parent, C context) { return ScreenQRCodes::create(context ? context->qrStore() : nullptr, parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_COLLECTION, [](QQuickItem *parent) { return ScreenCollection::create(parent); },
+        {TeskScreen::SCREEN_COLLECTION, [](P parent, C) { return ScreenCollection::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ACCOUNT, [](QQuickItem *parent) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_SETTINGS, [](QQuickItem *parent) { return ScreenSettings::create(parent); },
+        {TeskScreen::SCREEN_ACCOUNT, [](P parent, C) { return ScreenAccount::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_SETTINGS, [](P parent, C) { return ScreenSettings::create(parent); },
          TeskScreen::PEEK_MENU},
-        {TeskScreen::SCREEN_ABOUT, [](QQuickItem *parent) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
+        {TeskScreen::SCREEN_ABOUT, [](P parent, C) { return ScreenAbout::create(parent); }, TeskScreen::PEEK_MENU},
     };
     return rows;
 }
@@ -90,7 +91,7 @@ void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *li
             navigator->addScreenOnFirstUse(
                 row.id,
                 [row, navigator, alive, shared, toggleMenu]() -> OrvendiScreen * {
-                    OrvendiScreen *screen = prepare(row.make(navigator), shared);
+                    OrvendiScreen *screen = prepare(row.make(navigator, shared), shared);
                     if (screen && alive)
                         wireLeaveEvent(row, screen, navigator, alive, toggleMenu);
                     return screen;
@@ -98,7 +99,7 @@ void installScreens(ScreenNavigator *navigator, AppContext *context, QObject *li
                 row.pushTransition, row.popTransition);
             continue;
         }
-        OrvendiScreen *screen = prepare(row.make(navigator), context);
+        OrvendiScreen *screen = prepare(row.make(navigator, context), context);
         if (!screen)
             continue;
         navigator->addScreen(row.id, screen, row.pushTransition, row.popTransition);

@@ -21,7 +21,8 @@ struct ScreenRow
     enum class Made { AtStart, OnFirstUse };
 
     QString id;
-    std::function<OrvendiScreen *(QQuickItem *parent)> make;
+    // Made with the context it is handed next, for what it needs before that.
+    std::function<OrvendiScreen *(QQuickItem *parent, AppContext *context)> make;
     QString leaveEvent;
     ScreenNavigator::Transition pushTransition = ScreenNavigator::Transition::Default;
     ScreenNavigator::Transition popTransition = ScreenNavigator::Transition::Default;

@@ -24,6 +24,7 @@ void TeskScreen::setContext(AppContext *context)
 {
     application = context;
     m_calls.setContext(context);
+    emit contextChanged();
 }
 
 qreal TeskScreen::topInset() const

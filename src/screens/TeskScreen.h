@@ -10,6 +10,8 @@
 
 #include <QColor>
 #include <QPointer>
+#include "ui/components/PictureCaches.h"
+
 #include <QtQml/qqmlregistration.h>
 
 
@@ -24,6 +26,8 @@ class TeskScreen : public OrvendiScreen
     Q_PROPERTY(qreal contentWidth READ getContentWidth NOTIFY contentSizeChanged)
     Q_PROPERTY(qreal contentHeight READ getContentHeight NOTIFY contentSizeChanged)
     Q_PROPERTY(qreal topInset READ topInset NOTIFY contentSizeChanged)
+    // What the picture views the screen or dialog shows are handed (from its context).
+    Q_PROPERTY(PictureCaches *pictures READ pictures NOTIFY contextChanged)
 
 public:
     static inline const QString PEEK_MENU = QStringLiteral("peek_menu");
@@ -47,6 +51,7 @@ public:
     // the navigation and the pop-ups. Set before the screen joins its navigator.
     void setContext(AppContext *context);
     AppContext *context() const { return application; }
+    PictureCaches *pictures() const { return application ? application->pictures() : nullptr; }
 
     // The screen's own events ("peek_menu", "BACK" ...), which the navigator maps.
     EventDispatcher *events() { return &m_events; }
@@ -71,6 +76,7 @@ public:
     virtual void removeChild(QQuickItem *child, bool dispose = false);
 
 signals:
+    void contextChanged();
     void backgroundColorChanged();
     void contentSizeChanged();
 

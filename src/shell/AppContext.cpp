@@ -1,57 +1,89 @@
 #include "shell/AppContext.h"
 
-#include "Mirabind.h"
+#include "ui/components/PictureCaches.h"
 
-AppContext::AppContext(Mirabind &app)
-    : QObject(&app)
-    , m_app(app)
+namespace {
+// An operation the application has not handed in does nothing and gives nothing.
+template <typename Result, typename Function, typename... Args>
+Result run(const Function &function, Args &&...args)
+{
+    if (!function)
+        return Result();
+    return function(std::forward<Args>(args)...);
+}
+} // namespace
+
+AppContext::AppContext(QObject *parent)
+    : QObject(parent)
 {
 }
 
-TeskDB *AppContext::database() const { return AppState::database; }
-TeskUser *AppContext::user() const { return AppState::user; }
-QRStore *AppContext::qrStore() const { return AppState::qrStore; }
-AMFLoader *AppContext::amfLoader() const { return AppState::amfLoader; }
+void AppContext::setPictures(PictureCaches *pictures)
+{
+    m_pictures = pictures;
+}
 
-QVariant AppContext::getApplicationData(const QString &key) { return m_app.getApplicationData(key); }
+TeskDB *AppContext::database() const { return run<TeskDB *>(m_stores.database); }
+TeskUser *AppContext::user() const { return run<TeskUser *>(m_stores.user); }
+QRStore *AppContext::qrStore() const { return run<QRStore *>(m_stores.qrStore); }
+AMFLoader *AppContext::amfLoader() const { return run<AMFLoader *>(m_stores.amfLoader); }
+
+PictureCaches *AppContext::pictures() const { return m_pictures; }
+QString AppContext::logoCacheDirectory() const
+{
+    return m_pictures ? m_pictures->logoCacheDirectory() : QString();
+}
+
+QString AppContext::cardCacheDirectory() const
+{
+    return m_pictures ? m_pictures->cardCacheDirectory() : QString();
+}
+
+QVariant AppContext::getApplicationData(const QString &key)
+{
+    return run<QVariant>(m_operations.getApplicationData, key);
+}
 
 void AppContext::setApplicationData(const QString &key, const QVariant &value, bool flushData)
 {
-    m_app.setApplicationData(key, value, flushData);
+    run<void>(m_operations.setApplicationData, key, value, flushData);
 }
 
 TeskAlert *AppContext::showAlert(const QString &message, const QStringList &buttons, AlertCallback callBack)
 {
-    return m_app.showAlert(message, buttons, std::move(callBack));
+    return showAlertWithTitle(QString(), message, buttons, std::move(callBack));
 }
 
 TeskAlert *AppContext::showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
                                           AlertCallback callBack)
 {
-    return m_app.showAlertWithTitle(title, message, buttons, std::move(callBack));
+    return run<TeskAlert *>(m_operations.showAlertWithTitle, title, message, buttons, std::move(callBack));
 }
 
 QQuickItem *AppContext::showToast(const QString &message, const QStringList &buttons, std::function<void()> callBack)
 {
-    return m_app.showToast(message, buttons, std::move(callBack));
+    return run<QQuickItem *>(m_operations.showToast, message, buttons, std::move(callBack));
 }
 
-void AppContext::showModal(TeskModal *modal) { m_app.showModal(modal); }
-void AppContext::setShowLoading(bool show) { m_app.setShowLoading(show); }
-bool AppContext::loadingShown() const { return m_app.loadingShown(); }
-TeskModalContainer *AppContext::popUpLayer() const { return m_app.popUpLayer(); }
+void AppContext::showModal(TeskModal *modal) { run<void>(m_operations.showModal, modal); }
+void AppContext::setShowLoading(bool show) { run<void>(m_operations.setShowLoading, show); }
+bool AppContext::loadingShown() const { return run<bool>(m_operations.loadingShown); }
+TeskModalContainer *AppContext::popUpLayer() const { return run<TeskModalContainer *>(m_operations.popUpLayer); }
 
-void AppContext::showHome() { m_app.showHome(); }
-void AppContext::showSeries(TeskSeries *series) { m_app.showSeries(series); }
-void AppContext::showSet(TeskSet *set) { m_app.showSet(set); }
-void AppContext::showCard(TeskCard *card, const QList<TeskCard *> &list) { m_app.showCard(card, list); }
-void AppContext::showAccount() { m_app.showAccount(); }
-void AppContext::showLoginDialog() { m_app.showLoginDialog(); }
-void AppContext::showSplash(const QString &status) { m_app.showSplash(status); }
-void AppContext::hideSplash() { m_app.hideSplash(); }
-void AppContext::toggleMenu() { m_app.toggleMenu(); }
-void AppContext::enableMenu() { m_app.enableMenu(); }
-void AppContext::disableMenu() { m_app.disableMenu(); }
+void AppContext::showHome() { run<void>(m_operations.showHome); }
+void AppContext::showSeries(TeskSeries *series) { run<void>(m_operations.showSeries, series); }
+void AppContext::showSet(TeskSet *set) { run<void>(m_operations.showSet, set); }
+void AppContext::showCard(TeskCard *card, const QList<TeskCard *> &list)
+{
+    run<void>(m_operations.showCard, card, list);
+}
+void AppContext::showAccount() { run<void>(m_operations.showAccount); }
+void AppContext::showLoginDialog() { run<void>(m_operations.showLoginDialog); }
+void AppContext::showSplash(const QString &status) { run<void>(m_operations.showSplash, status); }
+void AppContext::hideSplash() { run<void>(m_operations.hideSplash); }
+void AppContext::toggleMenu() { run<void>(m_operations.toggleMenu); }
+void AppContext::enableMenu() { run<void>(m_operations.enableMenu); }
+void AppContext::disableMenu() { run<void>(m_operations.disableMenu); }
 
-void AppContext::replaceTextureCaches() { m_app.replaceTextureCaches(); }
-void AppContext::signOutLocally() { m_app.signOutLocally(); }
+void AppContext::replaceTextureCaches() { run<void>(m_operations.replaceTextureCaches); }
+void AppContext::signOutLocally() { run<void>(m_operations.signOutLocally); }

@@ -4,13 +4,15 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
+#include <cmath>
 #include <functional>
 
 class AMFLoader;
-class Mirabind;
+class PictureCaches;
 class QRStore;
 class TeskAlert;
 class TeskCard;
@@ -22,8 +24,10 @@ class TeskSet;
 class TeskUser;
 
 // What a screen, dialog or bar gets from the application: its data store, the stores and the
-// client, and the navigation and pop-up operations under the names the application has for them.
-// The shell sets it on a screen when the screen table makes it, on a dialog when it is shown.
+// client, the switches and metrics it reads, and the navigation and pop-up operations under the
+// names the application has for them. The application object fills it (hands it its stores and
+// operations, and sets the switches each time they change); the shell sets it on a screen when
+// the screen table makes it, on a dialog when it is shown.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -31,13 +35,82 @@ class AppContext : public QObject
 public:
     using AlertCallback = Overlays::AlertCallback;
 
-    explicit AppContext(Mirabind &app);
+    // The stores and the client as the application holds them at the moment of asking.
+    struct Stores
+    {
+        std::function<TeskDB *()> database;
+        std::function<TeskUser *()> user;
+        std::function<QRStore *()> qrStore;
+        std::function<AMFLoader *()> amfLoader;
+    };
 
-    // The stores and the client the application holds now.
+    // The application's operations, each run as the application runs it.
+    struct Operations
+    {
+        std::function<QVariant(const QString &key)> getApplicationData;
+        std::function<void(const QString &key, const QVariant &value, bool flushData)> setApplicationData;
+        std::function<TeskAlert *(const QString &title, const QString &message, const QStringList &buttons,
+                                  AlertCallback callBack)>
+            showAlertWithTitle;
+        std::function<QQuickItem *(const QString &message, const QStringList &buttons, std::function<void()> callBack)>
+            showToast;
+        std::function<void(TeskModal *)> showModal;
+        std::function<void(bool)> setShowLoading;
+        std::function<bool()> loadingShown;
+        std::function<TeskModalContainer *()> popUpLayer;
+
+        std::function<void()> showHome;
+        std::function<void(TeskSeries *)> showSeries;
+        std::function<void(TeskSet *)> showSet;
+        std::function<void(TeskCard *, const QList<TeskCard *> &)> showCard;
+        std::function<void()> showAccount;
+        std::function<void()> showLoginDialog;
+        std::function<void(const QString &status)> showSplash;
+        std::function<void()> hideSplash;
+        std::function<void()> toggleMenu;
+        std::function<void()> enableMenu;
+        std::function<void()> disableMenu;
+
+        std::function<void()> replaceTextureCaches;
+        std::function<void()> signOutLocally;
+    };
+
+    // What the native settings say; the application sets them at start and on every change.
+    struct Switches
+    {
+        bool cacheEnabled = false;
+        bool includeVariants = false;
+        bool includeSecrets = false;
+    };
+
+    explicit AppContext(QObject *parent = nullptr);
+
+    void setStores(Stores stores) { m_stores = std::move(stores); }
+    void setOperations(Operations operations) { m_operations = std::move(operations); }
+    void setSwitches(const Switches &switches) { m_switches = switches; }
+    void setIsiOS(bool isiOS) { m_isiOS = isiOS; }
+    void setStageHeightProportional(double value) { m_stageHeightProportional = value; }
+    void setMenubarHeight(double value) { m_menubarHeight = value; }
+    void setPictures(PictureCaches *pictures);
+
     TeskDB *database() const;
     TeskUser *user() const;
     QRStore *qrStore() const;
     AMFLoader *amfLoader() const;
+
+    // CACHE_ENABLED, COLLECTION_INCLUDE_VARIANTS, COLLECTION_INCLUDE_SECRETS as they are now.
+    bool cacheEnabled() const { return m_switches.cacheEnabled; }
+    bool includeVariants() const { return m_switches.includeVariants; }
+    bool includeSecrets() const { return m_switches.includeSecrets; }
+    bool isiOS() const { return m_isiOS; }
+    // STAGE_HEIGHT_PROPORTIONAL and MENUBAR_HEIGHT: not a number until the screens are made.
+    double stageHeightProportional() const { return m_stageHeightProportional; }
+    double menubarHeight() const { return m_menubarHeight; }
+    // The texture caches, the disk cache's folders and switch, and the writer that picture views
+    // are handed.
+    PictureCaches *pictures() const;
+    QString logoCacheDirectory() const;
+    QString cardCacheDirectory() const;
 
     QVariant getApplicationData(const QString &key);
     void setApplicationData(const QString &key, const QVariant &value, bool flushData = true);
@@ -67,5 +140,11 @@ public:
     void signOutLocally();
 
 private:
-    Mirabind &m_app;
+    Stores m_stores;
+    Operations m_operations;
+    Switches m_switches;
+    bool m_isiOS = false;
+    double m_stageHeightProportional = std::nan("");
+    double m_menubarHeight = std::nan("");
+    QPointer<PictureCaches> m_pictures;
 };

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "Mirabind.h"
-
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class Mirabind;
 class QQmlEngine;
 class QJSEngine;
 
 // The views' way to the application object, whose properties carry the stage's metrics
-// (stageWidth, STAGE_HEIGHT_PROPORTIONAL, MENUBAR_HEIGHT, OSMenuHeight ...).
+// (stageWidth, STAGE_HEIGHT_PROPORTIONAL, MENUBAR_HEIGHT, OSMenuHeight ...). The application
+// object hands itself in when it is made.
 class TeskStage : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,8 @@ class TeskStage : public QObject
 
 public:
     Mirabind *root() const;
+    // The application object, as itself and as the QObject it is (its type is not known here).
+    static void setRoot(Mirabind *root, QObject *rootObject);
     static TeskStage *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
 signals:

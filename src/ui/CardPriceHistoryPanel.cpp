@@ -29,6 +29,12 @@ CardPriceHistoryPanel::~CardPriceHistoryPanel()
 void CardPriceHistoryPanel::setContext(AppContext *context)
 {
     m_context = context;
+    emit contextChanged();
+}
+
+PictureCaches *CardPriceHistoryPanel::pictures() const
+{
+    return m_context ? m_context->pictures() : nullptr;
 }
 
 void CardPriceHistoryPanel::componentComplete()

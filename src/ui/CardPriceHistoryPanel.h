@@ -2,6 +2,7 @@
 
 #include "network/AMFLoaderEvent.h"
 #include "shell/AppContext.h"
+#include "ui/components/PictureCaches.h"
 #include "ui/renderers/RowListModel.h"
 
 #include <QPointer>
@@ -29,6 +30,8 @@ class CardPriceHistoryPanel : public QQuickItem
     Q_PROPERTY(QString lblAvg READ lblAvg NOTIFY labelsChanged)
     Q_PROPERTY(QString labelFace READ labelFace NOTIFY labelsChanged)
     Q_PROPERTY(RowListModel *historyModel READ historyModel CONSTANT)
+    // What the panel's picture view is handed (from its context).
+    Q_PROPERTY(PictureCaches *pictures READ pictures NOTIFY contextChanged)
 
 public:
     static inline const QString METHOD = QStringLiteral("Mirabind.fetchPriceHistory");
@@ -39,6 +42,7 @@ public:
 
     // The history is asked through the context's client; a failure is a toast of the context's.
     void setContext(AppContext *context);
+    PictureCaches *pictures() const;
 
     bool isUp() const { return m_up; }
     bool loading() const { return m_loading; }
@@ -56,6 +60,7 @@ public:
     Q_INVOKABLE void hide();
 
 signals:
+    void contextChanged();
     void stateChanged();
     void priceDataChanged();
     void labelsChanged();

@@ -62,6 +62,7 @@ CardPriceHistoryPanel {
             height: panel.summaryHeight
             source: panel.logoSource
             textureCache: "logo"
+            pictures: panel.pictures
             placeholder: ""
         }
 

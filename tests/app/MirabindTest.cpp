@@ -3,6 +3,8 @@
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/TextureCache.h"
+#include "shell/AppContext.h"
+#include "ui/components/PictureCaches.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
@@ -127,6 +129,15 @@ TEST_F(StartUpFixture, FirstRunRunsEveryStepOnceInOrder)
     EXPECT_FALSE(records->includeVariants);
     EXPECT_EQ(records->logos.folder, Mirabind::LOGO_CACHE_DIR());
     EXPECT_EQ(records->cards.folder, Mirabind::CARD_CACHE_DIR());
+    // What screens, dialogs and picture views read.
+    const AppContext *context = app->context();
+    EXPECT_TRUE(context->cacheEnabled());
+    EXPECT_TRUE(context->includeSecrets());
+    EXPECT_FALSE(context->includeVariants());
+    EXPECT_TRUE(context->pictures()->cacheEnabled());
+    EXPECT_EQ(context->logoCacheDirectory(), Mirabind::LOGO_CACHE_DIR());
+    EXPECT_EQ(context->cardCacheDirectory(), Mirabind::CARD_CACHE_DIR());
+    EXPECT_EQ(context->pictures()->textureCache("logo"), Mirabind::logoCache);
     // The first-run writes were change notices: the caches follow the switch.
     EXPECT_EQ(Mirabind::logoCache->maxUnretainedTextures(), 1);
     EXPECT_EQ(Mirabind::thumbCache->maxUnretainedTextures(), 1);
@@ -165,12 +176,15 @@ TEST_F(StartUpFixture, CacheSwitch)
         EXPECT_EQ(Mirabind::CACHE_ENABLED, s.enabled) << s.what;
         EXPECT_EQ(Mirabind::database->context()->cards.enabled, s.enabled) << s.what;
         EXPECT_EQ(Mirabind::database->context()->logos.enabled, s.enabled) << s.what;
+        EXPECT_EQ(app->context()->cacheEnabled(), s.enabled) << s.what;
+        EXPECT_EQ(app->context()->pictures()->cacheEnabled(), s.enabled) << s.what;
         EXPECT_EQ(Mirabind::logoCache->maxUnretainedTextures(), s.logo) << s.what;
         EXPECT_EQ(Mirabind::thumbCache->maxUnretainedTextures(), s.thumb) << s.what;
         EXPECT_EQ(Mirabind::cardCache->maxUnretainedTextures(), s.card) << s.what;
     }
     EXPECT_TRUE(Mirabind::COLLECTION_INCLUDE_VARIANTS);
     EXPECT_TRUE(Mirabind::database->context()->includeVariants);
+    EXPECT_TRUE(app->context()->includeVariants());
 }
 
 TEST_F(StartUpFixture, LanguageIsStoredAndFollowsChanges)

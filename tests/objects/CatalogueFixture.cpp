@@ -166,7 +166,7 @@ void CatalogueFixture::TearDown()
 
 TeskDB &CatalogueFixture::makeStore()
 {
-    store = std::make_unique<TeskDB>();
+    store = std::make_unique<TeskDB>(AppConfig::instance().storageDir());
     store->setClient(gateway.loader());
     store->setCacheEnabled(true);
     store->setCountingSwitches(false, false);

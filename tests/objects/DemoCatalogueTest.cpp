@@ -48,7 +48,7 @@ protected:
     void start()
     {
         loaded = false;
-        store = std::make_unique<TeskDB>();
+        store = std::make_unique<TeskDB>(AppConfig::instance().storageDir());
         store->setClient(loader.get());
         store->setWriteInterval(5);
         store->setFileWriter([this](const QVariantMap &message) { return worker->send(message); });

@@ -2,6 +2,7 @@
 // real screen against the demo catalogue, tapped as a collector would; with its gallery pictures.
 #include "ScreensFixture.h"
 
+#include "core/AppConfig.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
@@ -23,6 +24,7 @@
 #include "ui/renderers/CollectionTreeModel.h"
 #include "ui/renderers/TreeItemRenderer.h"
 #include "utils/LocaleLang.h"
+#include "workers/TeskWorker.h"
 
 using testsupport::waitFor;
 
@@ -293,4 +295,32 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
 
     shoot("collection-owned-only");
     defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
+}
+
+// A row learns the store whose loads it shows from the tree it is in, which its view may hand it
+// after the item: a set asked for again turns the row's spinner on.
+TEST_F(CollectionScreen, ASetRowSpinsWhenItsSetLoadsAgain)
+{
+    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    open();
+    ASSERT_TRUE(waitFor([] { return catalogueIdle(); }, 30000));
+    settle();
+    ASSERT_FALSE(seriesRows().isEmpty());
+    tap(seriesRows().first());
+    ASSERT_FALSE(setRows().isEmpty());
+    CollectionSetListRenderer *row = setRows().first();
+    ASSERT_TRUE(row->set());
+    EXPECT_FALSE(row->loading());
+
+    QList<bool> seen;
+    QObject::connect(row, &CollectionSetListRenderer::loadingChanged, row, [&] { seen << row->loading(); });
+    // Without its file the store asks the server for the set again.
+    const QString file = QDir(AppConfig::instance().storageDir())
+                             .filePath(QStringLiteral("json/sets/%1.json").arg(qint64(row->set()->id)));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(file); }, 20000)) << qPrintable(file);
+    ASSERT_TRUE(waitFor([&] { return app->teskWorker->idle(); }, 10000));
+    ASSERT_TRUE(QFile::remove(file));
+    Mirabind::database->loadCardsForSet(row->set()->id);
+    ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }, 20000));
+    EXPECT_TRUE(seen.first());
 }

@@ -226,7 +226,7 @@ TEST_F(Settings, ClearingDeletesOnlyTheTwoCacheFoldersAndFlipsTheSwitchOnce)
         ASSERT_NO_FATAL_FAILURE(open());
         if (!row.cacheOn) {
             // Nothing else is saved now: the size is that of these files alone.
-            EXPECT_EQ(ScreenSettings::cacheSize(), 1536);
+            EXPECT_EQ(settings->cacheSize(), 1536);
             EXPECT_EQ(settings->txtCacheSize(), "Cache Size: 1.50Kb");
         }
 

@@ -27,9 +27,10 @@ class QRStoreTest : public ::testing::Test
 protected:
     void SetUp() override { AppConfig::instance().setStorageDir(storage.path()); }
 
-    std::unique_ptr<QRStore> open()
+    std::unique_ptr<QRStore> open() { return open(storage.path()); }
+    std::unique_ptr<QRStore> open(const QString &storageDir)
     {
-        auto store = std::make_unique<QRStore>();
+        auto store = std::make_unique<QRStore>(storageDir);
         EXPECT_TRUE(testsupport::waitFor([&] { return store->isLoaded(); }));
         return store;
     }
@@ -142,7 +143,7 @@ TEST_F(QRStoreTest, TheFileIsLoadedNewestFirst)
                                        {"code":"NEW","date_scanned":300.4},
                                        {"code":"UNDATED"}])");
     const qint64 before = QDateTime::currentSecsSinceEpoch();
-    QRStore store;
+    QRStore store(storage.path());
     int loaded = 0;
     QObject context;
     store.addEventListener(QRStore::EVENT_CODES_LOADED, &context, [&](const Event &) { ++loaded; });
@@ -168,7 +169,7 @@ TEST_F(QRStoreTest, AnUnreadableFileIsMovedAsideAndNeverWrittenOver)
         file.write(content);
         file.close();
 
-        auto store = open();
+        auto store = open(dir.path());
         EXPECT_TRUE(store->qrCodes().isEmpty());
         const QStringList aside = QDir(dir.file("json")).entryList({"qrcodes.json.unreadable.*"}, QDir::Files);
         ASSERT_EQ(aside.size(), 1);
@@ -192,7 +193,7 @@ TEST_F(QRStoreTest, TheOlderDatabaseIsImportedOnceAfterTheLoad)
     writeFile(QRStore::LEGACY_BACKUP_NAME, "an earlier backup");
     const qint64 before = QDateTime::currentSecsSinceEpoch();
 
-    QRStore store;
+    QRStore store(storage.path());
     QStringList events;
     QObject context;
     store.addEventListener(QRStore::EVENT_CODES_LOADED, &context, [&](const Event &) { events << "loaded"; });

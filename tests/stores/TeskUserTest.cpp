@@ -67,7 +67,7 @@ const QVariantMap kRow{{"userid", "42"},           {"username", "ash_k"},   {"em
 
 TEST_F(TeskUserTest, AFreshInstallIsSignedOutWithoutAUserNumber)
 {
-    TeskUser user(app.get());
+    TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
     EXPECT_FALSE(user.loggedIn());
     EXPECT_TRUE(std::isnan(user.userid));
     EXPECT_TRUE(user.username.isNull());
@@ -107,7 +107,7 @@ TEST_F(TeskUserTest, RowsAreReadLoosely)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TeskUser user(app.get());
+        TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
         user.setUserData(kRow, {}, false);
         user.setUserData(c.row, {}, false);
         c.check(user);
@@ -124,7 +124,7 @@ TEST_F(TeskUserTest, SignedInNeedsAUserAndASession)
     };
     const Case cases[] = {{42, "S", true}, {0, "S", false}, {42, "", false}, {QVariant(), "S", false}};
     for (const Case &c : cases) {
-        TeskUser user(app.get());
+        TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
         user.setUserData({{"userid", c.userid}}, c.session, false);
         EXPECT_EQ(user.loggedIn(), c.loggedIn) << c.userid.toString().toStdString() << "/" << c.session.toStdString();
     }
@@ -132,7 +132,7 @@ TEST_F(TeskUserTest, SignedInNeedsAUserAndASession)
 
 TEST_F(TeskUserTest, AnnouncesOnceOnSetAndTwiceOnClear)
 {
-    TeskUser user(app.get());
+    TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
     EXPECT_EQ(countUpdates(user, [&] { user.setUserData(kRow, {}, false); }), 1);
     EXPECT_EQ(countUpdates(user, [&] { user.setUserData(kRow, "S", false); }), 1);
     EXPECT_EQ(countUpdates(user, [&] { user.setSessionID("S"); }), 1);
@@ -152,7 +152,7 @@ TEST_F(TeskUserTest, AnnouncesOnceOnSetAndTwiceOnClear)
 TEST_F(TeskUserTest, TheRecordIsStoredWithoutItsSessionAndRestored)
 {
     {
-        TeskUser user(app.get());
+        TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
         user.setUserData(kRow, "S3SS10N");
     }
     const QJsonObject record = storedFile().value("user").toObject();
@@ -179,7 +179,7 @@ TEST_F(TeskUserTest, TheRecordIsStoredWithoutItsSessionAndRestored)
 
 TEST_F(TeskUserTest, SetAppleIDStoresTheRecord)
 {
-    TeskUser user(app.get());
+    TeskUser user(app.get(), [] { return &PlatformServices::secureStore(); });
     user.setUserData(kRow, "S", false);
     user.setAppleID("apple.9");
     EXPECT_EQ(storedFile().value("user").toObject().value("appleid").toString(), "apple.9");

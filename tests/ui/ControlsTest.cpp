@@ -1,9 +1,12 @@
-#include "AppStateGuard.h"
 #include "UiFixture.h"
 
 #include "LoopbackHttpServer.h"
 
 #include "core/TextureCache.h"
+#include "platform/NativeDefaults.h"
+#include "platform/PlatformServices.h"
+#include "shell/AppContext.h"
+#include "ui/components/PictureCaches.h"
 #include "ui/components/TeskImageLoader.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
@@ -220,9 +223,6 @@ TEST(ImageSaveMessage, PixelsAreArgbBytesNotPremultiplied)
 class ImageLoading : public UiFixture
 {
 protected:
-    AppStateGuard state;
-
-protected:
     void SetUp() override
     {
         UiFixture::SetUp();
@@ -249,11 +249,14 @@ protected:
     TeskImageLoader *loader(bool cache, const QString &textureCache = "card")
     {
         auto *view = new TeskImageLoader(cache, Mirabind::CARD_CACHE_DIR(), app);
+        // As a screen hands its views the application's.
+        view->setPictures(pictures());
         view->setSize({100, 100});
         view->setTextureCacheName(textureCache);
         return view;
     }
     QString url(const QString &path) const { return server.url() + path; }
+    PictureCaches *pictures() const { return app->context()->pictures(); }
     // Every picture sent to the background writer so far is on disk, and none will come later.
     static bool writerDone()
     {
@@ -267,7 +270,7 @@ protected:
 
 TEST_F(ImageLoading, DownloadShowsSavesAndACacheHitNeitherDownloadsNorSaves)
 {
-    state.setCacheEnabled(true);
+    pictures()->setCacheEnabled(true);
     const QString address = url("/cards/12.png?width=150");
     std::unique_ptr<TeskImageLoader> first(loader(true));
     first->setSource(address);
@@ -301,7 +304,7 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
     };
     int n = 0;
     for (const auto &row : rows) {
-        state.setCacheEnabled(row.enabled);
+        pictures()->setCacheEnabled(row.enabled);
         const QString local = storage.file(QString("local%1.png").arg(n));
         { QFile f(local); f.open(QIODevice::WriteOnly); f.write(png); }
         const QString address = row.localFile ? local : url(QString("/cards/n%1.png").arg(n));
@@ -320,7 +323,7 @@ TEST_F(ImageLoading, NothingIsSavedWithoutCachingOrForLocalFiles)
 
 TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
 {
-    state.setCacheEnabled(true);
+    pictures()->setCacheEnabled(true);
     std::unique_ptr<TeskImageLoader> view(loader(true));
     int failures = 0;
     QObject::connect(view.get(), &TeskImageLoader::failed, [&] { ++failures; });
@@ -341,9 +344,44 @@ TEST_F(ImageLoading, AFailedDownloadShowsThePlaceholderAndSavesNothing)
     EXPECT_FALSE(QDir(Mirabind::CARD_CACHE_DIR()).exists() && !QDir(Mirabind::CARD_CACHE_DIR()).isEmpty());
 }
 
+// Views keep what they were handed; the application changes what it holds: the switch of the
+// settings and the texture caches made anew after a reset reach views made before the change.
+TEST_F(ImageLoading, AViewFollowsTheCacheSwitchAndTheNewCachesOfTheApplication)
+{
+    NativeDefaults &defaults = PlatformServices::nativeDefaults();
+    defaults.setBoolean("enable_cache", true);
+    std::unique_ptr<TeskImageLoader> view(loader(true));
+    const auto show = [&](const QString &address) {
+        view->setSource(address);
+        return testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; }) && writerDone();
+    };
+    const auto saved = [](const QString &address) {
+        return QFile::exists(QDir(Mirabind::CARD_CACHE_DIR()).filePath(TeskImageLoader::cacheFileName(address)));
+    };
+    ASSERT_TRUE(show(url("/cards/on.png")));
+    EXPECT_TRUE(saved(url("/cards/on.png")));
+
+    defaults.setBoolean("enable_cache", false);
+    ASSERT_TRUE(show(url("/cards/off.png")));
+    EXPECT_FALSE(saved(url("/cards/off.png")));
+
+    TextureCache *before = Mirabind::cardCache;
+    ASSERT_TRUE(show(url("/cards/shared.png")));
+    EXPECT_EQ(before->retainCount(url("/cards/shared.png")), 1);
+    app->replaceTextureCaches();
+    ASSERT_NE(static_cast<TextureCache *>(Mirabind::cardCache), before);
+    std::unique_ptr<TeskImageLoader> second(loader(true));
+    second->setSource(url("/cards/shared.png"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return second->status() == TeskImageLoader::Status::Ready; }));
+    // Not from the old cache: downloaded again, and shared through the new one.
+    EXPECT_EQ(server.requests.count(), 4);
+    EXPECT_EQ(Mirabind::cardCache->retainCount(url("/cards/shared.png")), 1);
+    defaults.setBoolean("enable_cache", true);
+}
+
 TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
 {
-    state.setCacheEnabled(true);
+    pictures()->setCacheEnabled(true);
     // Like an image server that names every set's pictures alike.
     const QStringList paths{"/sets/101/logo.png", "/sets/101/symbol.png", "/sets/102/logo.png", "/sets/102/symbol.png"};
     const auto colourOf = [&](const QByteArray &path) { return QColor::fromHsv(int(paths.indexOf(QString::fromLatin1(path))) * 80, 255, 200); };
@@ -358,6 +396,7 @@ TEST_F(ImageLoading, SetsWhosePicturesShareANameEachReadBackTheirOwn)
     });
     for (const QString &path : paths) {
         std::unique_ptr<TeskImageLoader> view(new TeskImageLoader(true, Mirabind::LOGO_CACHE_DIR(), app));
+        view->setPictures(pictures());
         view->setTextureCacheName("");
         view->setSource(url(path));
         ASSERT_TRUE(testsupport::waitFor([&] { return view->status() == TeskImageLoader::Status::Ready; })) << qPrintable(path);
@@ -433,7 +472,7 @@ protected:
             responder.send(200, "image/png", pngOf(request.path.contains("red") ? kRed : kTranslucent));
         });
         QObject::connect(&network, &QNetworkAccessManager::finished, [this] { ++downloads; });
-        state.setCacheEnabled(true);
+        pictures()->setCacheEnabled(true);
     }
     QString file(const QString &name, const QColor &colour)
     {

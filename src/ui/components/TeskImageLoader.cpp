@@ -1,6 +1,5 @@
 #include "ui/components/TeskImageLoader.h"
 
-#include "core/AppState.h"
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
 #include "core/TextureCache.h"
@@ -118,7 +117,24 @@ void TeskImageLoader::setSource(const QString &source)
         return;
     m_source = resolved;
     emit sourceChanged();
-    load();
+    // A view that a QML file makes loads once all its properties are set, whatever their order.
+    if (isComponentComplete())
+        load();
+}
+
+void TeskImageLoader::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    if (!m_source.isEmpty())
+        load();
+}
+
+void TeskImageLoader::setPictures(PictureCaches *pictures)
+{
+    if (m_pictures == pictures)
+        return;
+    m_pictures = pictures;
+    emit cachingChanged();
 }
 
 void TeskImageLoader::setTextureCacheName(const QString &name)
@@ -159,13 +175,7 @@ void TeskImageLoader::setCrop(bool crop)
 
 TextureCache *TeskImageLoader::textureCache() const
 {
-    if (m_cacheName == QLatin1String("logo"))
-        return AppState::logoCache;
-    if (m_cacheName == QLatin1String("thumb"))
-        return AppState::thumbCache;
-    if (m_cacheName == QLatin1String("card"))
-        return AppState::cardCache;
-    return nullptr;
+    return m_pictures ? m_pictures->textureCache(m_cacheName) : nullptr;
 }
 
 void TeskImageLoader::release()
@@ -252,7 +262,7 @@ void TeskImageLoader::load()
 
 bool TeskImageLoader::saveWanted() const
 {
-    return cacheIfNotLocal && !isLocal() && AppState::CACHE_ENABLED && !cacheDirectory.isEmpty();
+    return cacheIfNotLocal && !isLocal() && m_pictures && m_pictures->cacheEnabled() && !cacheDirectory.isEmpty();
 }
 
 void TeskImageLoader::decodeLater(const QByteArray &bytes, const QString &path, bool downloaded)
@@ -308,7 +318,7 @@ void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
         m_retainedIn = cache;
         m_retainedKey = m_source;
     }
-    TeskWorker *worker = AppState::worker;
+    TeskWorker *worker = m_pictures ? m_pictures->writer() : nullptr;
     if (downloaded && saveWanted() && worker && worker->ready()) {
         QDir().mkpath(cacheDirectory);
         const QString fileName = QDir(cacheDirectory).filePath(cacheFileName(m_source));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/PictureCaches.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -27,6 +29,9 @@ class TeskImageLoader : public QQuickPaintedItem
     Q_PROPERTY(QString cacheDirectory MEMBER cacheDirectory NOTIFY cachingChanged)
     // "logo", "thumb" or "card": which of the application's texture caches shares the picture.
     Q_PROPERTY(QString textureCache READ textureCacheName WRITE setTextureCacheName NOTIFY cachingChanged)
+    // The caches, the disk cache's switch and the writer, handed in by whoever shows the view;
+    // without them a picture is neither shared nor saved.
+    Q_PROPERTY(PictureCaches *pictures READ pictures WRITE setPictures NOTIFY cachingChanged)
     Q_PROPERTY(QString placeholder READ placeholder WRITE setPlaceholder NOTIFY placeholderChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
     Q_PROPERTY(bool crop READ crop WRITE setCrop NOTIFY cropChanged)
@@ -49,6 +54,8 @@ public:
 
     QString textureCacheName() const { return m_cacheName; }
     void setTextureCacheName(const QString &name);
+    PictureCaches *pictures() const { return m_pictures; }
+    void setPictures(PictureCaches *pictures);
     QString placeholder() const { return m_placeholder; }
     void setPlaceholder(const QString &name);
     qreal cornerRadius() const { return m_cornerRadius; }
@@ -87,6 +94,7 @@ signals:
     void failed();
 
 protected:
+    void componentComplete() override;
     virtual void onLoadComplete(const QImage &picture, bool downloaded);
     virtual void onLoadFailed();
 
@@ -103,6 +111,7 @@ private:
 
     QString m_source;
     QString m_cacheName;
+    QPointer<PictureCaches> m_pictures;
     QString m_retainedKey;
     TextureCache *m_retainedIn = nullptr;
     QString m_placeholder = QStringLiteral("placeholder");

@@ -1,6 +1,5 @@
 #include "ui/renderers/CardDetailRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskCard.h"
 
 CardDetailRenderer::CardDetailRenderer(QQuickItem *parent)
@@ -13,9 +12,9 @@ TeskCard *CardDetailRenderer::card() const
     return m_card;
 }
 
-QString CardDetailRenderer::cacheDirectory()
+QString CardDetailRenderer::cacheDirectory() const
 {
-    return AppState::CARD_CACHE_DIR();
+    return pictures() ? pictures()->cardCacheDirectory() : QString();
 }
 
 void CardDetailRenderer::renderData()

@@ -17,7 +17,7 @@ class CardDetailRenderer : public ListItemRenderer
     Q_PROPERTY(QString placeholderName READ placeholderName NOTIFY contentChanged)
     // The picture is on its way: the spinner runs until the image view has it.
     Q_PROPERTY(bool spinning READ spinning NOTIFY contentChanged)
-    Q_PROPERTY(QString cacheDirectory READ cacheDirectory CONSTANT)
+    Q_PROPERTY(QString cacheDirectory READ cacheDirectory NOTIFY picturesChanged)
 
 public:
     explicit CardDetailRenderer(QQuickItem *parent = nullptr);
@@ -26,7 +26,7 @@ public:
     QString imageSource() const { return m_imageSource; }
     QString placeholderName() const { return m_placeholder; }
     bool spinning() const { return m_spinning; }
-    static QString cacheDirectory();
+    QString cacheDirectory() const;
 
 signals:
     void contentChanged();

@@ -29,6 +29,7 @@ CardDetailRenderer {
         source: page.imageSource
         placeholder: page.placeholderName
         textureCache: "card"
+        pictures: page.pictures
         cacheIfNotLocal: true
         cacheDirectory: page.cacheDirectory
     }

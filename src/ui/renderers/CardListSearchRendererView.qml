@@ -36,6 +36,7 @@ CardListSearchRenderer {
             height: row.thumbSize
             source: row.picture
             placeholder: row.pictureFallback
+            pictures: row.pictures
         }
 
         Column {

@@ -1,6 +1,5 @@
 #include "ui/renderers/CardListThumbRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskCard.h"
 
 CardListThumbRenderer::CardListThumbRenderer(QQuickItem *parent)
@@ -8,9 +7,9 @@ CardListThumbRenderer::CardListThumbRenderer(QQuickItem *parent)
 {
 }
 
-QString CardListThumbRenderer::cacheDirectory()
+QString CardListThumbRenderer::cacheDirectory() const
 {
-    return AppState::CARD_CACHE_DIR();
+    return pictures() ? pictures()->cardCacheDirectory() : QString();
 }
 
 QString CardListThumbRenderer::caption(const TeskCard &card)

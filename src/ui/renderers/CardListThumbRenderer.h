@@ -7,13 +7,13 @@ class CardListThumbRenderer : public CardListRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString cacheDirectory READ cacheDirectory CONSTANT)
+    Q_PROPERTY(QString cacheDirectory READ cacheDirectory NOTIFY picturesChanged)
 
 public:
     explicit CardListThumbRenderer(QQuickItem *parent = nullptr);
 
     // Where downloaded thumbnails are saved.
-    static QString cacheDirectory();
+    QString cacheDirectory() const;
 
     // "#" + prefix + number + " - " + name.
     static QString caption(const TeskCard &card);

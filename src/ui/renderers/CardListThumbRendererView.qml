@@ -30,6 +30,7 @@ CardListThumbRenderer {
         cacheIfNotLocal: true
         cacheDirectory: row.cacheDirectory
         textureCache: "thumb"
+        pictures: row.pictures
     }
 
     Rectangle {

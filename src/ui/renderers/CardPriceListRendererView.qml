@@ -38,6 +38,7 @@ CardPriceListRenderer {
             crop: true
             source: row.logoSource
             textureCache: "logo"
+            pictures: row.pictures
             placeholder: ""
 
             TapSprite {

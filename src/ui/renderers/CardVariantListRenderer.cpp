@@ -1,6 +1,5 @@
 #include "ui/renderers/CardVariantListRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskCardVariant.h"
 
 CardVariantListRenderer::CardVariantListRenderer(QQuickItem *parent)
@@ -18,9 +17,9 @@ TeskCardVariant *CardVariantListRenderer::variant() const
     return _card;
 }
 
-QString CardVariantListRenderer::cacheDirectory()
+QString CardVariantListRenderer::cacheDirectory() const
 {
-    return AppState::CARD_CACHE_DIR();
+    return pictures() ? pictures()->cardCacheDirectory() : QString();
 }
 
 void CardVariantListRenderer::initialize()

@@ -20,7 +20,7 @@ class CardVariantListRenderer : public ListItemRenderer
     Q_PROPERTY(QString thumbPlaceholder READ thumbPlaceholder NOTIFY contentChanged)
     Q_PROPERTY(bool moreShown READ moreShown NOTIFY contentChanged)
     Q_PROPERTY(bool owned READ owned NOTIFY ownedChanged)
-    Q_PROPERTY(QString cacheDirectory READ cacheDirectory CONSTANT)
+    Q_PROPERTY(QString cacheDirectory READ cacheDirectory NOTIFY picturesChanged)
 
 public:
     static inline const QString NO_DESCRIPTION = QStringLiteral("No description available");
@@ -37,7 +37,7 @@ public:
     QString thumbPlaceholder() const { return m_thumbPlaceholder; }
     bool moreShown() const { return m_moreShown; }
     bool owned() const { return m_owned; }
-    static QString cacheDirectory();
+    QString cacheDirectory() const;
 
     // The description, or the notice when there is none.
     static QString descriptionOf(const TeskCardVariant &variant);

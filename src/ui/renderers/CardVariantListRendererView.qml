@@ -47,6 +47,7 @@ CardVariantListRenderer {
                 source: row.thumbSource
                 placeholder: row.thumbPlaceholder
                 textureCache: "thumb"
+                pictures: row.pictures
                 cacheIfNotLocal: true
                 cacheDirectory: row.cacheDirectory
             }

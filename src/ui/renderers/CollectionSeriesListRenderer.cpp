@@ -1,8 +1,8 @@
 #include "ui/renderers/CollectionSeriesListRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
+#include "ui/renderers/TreeRowOwner.h"
 
 #include <cmath>
 
@@ -14,19 +14,38 @@ CollectionSeriesListRenderer::CollectionSeriesListRenderer(QQuickItem *parent)
         if (_isOpen && m_series)
             setPercentage(m_series->collectionPercentage());
     });
+    // The tree may come after the item: the row listens to the store of the tree it is in.
+    connect(this, &TreeItemRenderer::ownerChanged, this, &CollectionSeriesListRenderer::listenToLoads);
 }
 
 CollectionSeriesListRenderer::~CollectionSeriesListRenderer()
 {
     if (m_series)
         m_series->removeEventListeners(this);
-    if (AppState::database)
-        AppState::database->removeEventListeners(this);
+    if (m_loads)
+        m_loads->removeEventListeners(this);
 }
 
-QString CollectionSeriesListRenderer::logoCacheDirectory()
+void CollectionSeriesListRenderer::listenToLoads()
 {
-    return AppState::LOGO_CACHE_DIR();
+    if (m_loads)
+        m_loads->removeEventListeners(this);
+    m_loads = m_series ? database() : nullptr;
+    if (!m_loads)
+        return;
+    m_loads->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
+    m_loads->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
+}
+
+TeskDB *CollectionSeriesListRenderer::database() const
+{
+    TreeRowOwner *owner = tree();
+    return owner ? owner->database() : nullptr;
+}
+
+QString CollectionSeriesListRenderer::logoCacheDirectory() const
+{
+    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 void CollectionSeriesListRenderer::setRowData(const QVariant &data)
@@ -39,17 +58,9 @@ void CollectionSeriesListRenderer::setRowData(const QVariant &data)
     if (m_series)
         m_series->removeEventListeners(this);
     m_series = qobject_cast<TeskSeries *>(data.value<QObject *>());
-    TeskDB *db = AppState::database;
-    if (!m_series) {
-        if (db)
-            db->removeEventListeners(this);
+    listenToLoads();
+    if (!m_series)
         return;
-    }
-    if (db) {
-        db->removeEventListeners(this);
-        db->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
-        db->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
-    }
     m_series->addEventListener(TeskSet::COLLECTION_UPDATED, this, [this](const Event &) { onSeriesUpdated(); });
     setPercentage(m_series->collectionPercentage());
 }
@@ -66,10 +77,11 @@ void CollectionSeriesListRenderer::renderData()
 
 void CollectionSeriesListRenderer::renderLoading()
 {
-    TeskDB *db = AppState::database;
+    TeskDB *db = database();
     if (!m_series || !db) {
-        if (db)
-            db->removeEventListeners(this);
+        if (m_loads)
+            m_loads->removeEventListeners(this);
+        m_loads = nullptr;
         setLoading(false);
         return;
     }

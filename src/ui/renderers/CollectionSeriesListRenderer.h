@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 
 // A series' row of the collection tree: its logo and the ring of its mean percentage, with a
@@ -12,7 +13,7 @@ class CollectionSeriesListRenderer : public TreeItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY contentChanged)
     Q_PROPERTY(int percentage READ percentage NOTIFY percentageChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -21,7 +22,7 @@ public:
     explicit CollectionSeriesListRenderer(QQuickItem *parent = nullptr);
     ~CollectionSeriesListRenderer() override;
 
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
 
     TeskSeries *series() const { return m_series; }
     void setRowData(const QVariant &data) override;
@@ -41,10 +42,14 @@ protected:
     void onSeriesUpdated() { renderData(); }
 
 private:
+    // Listens to the loads of the tree's store while the row shows a series.
+    void listenToLoads();
+    TeskDB *database() const;
     void setPercentage(double value);
     void setLoading(bool on);
 
     QPointer<TeskSeries> m_series;
+    QPointer<TeskDB> m_loads;
     QString m_logoSource;
     int m_percentage = 0;
     bool m_loading = false;

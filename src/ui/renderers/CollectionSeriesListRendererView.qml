@@ -29,6 +29,7 @@ CollectionSeriesListRenderer {
             cacheIfNotLocal: true
             cacheDirectory: row.logoCacheDirectory
             textureCache: "logo"
+            pictures: row.pictures
             placeholder: "placeholder"
         }
 

@@ -1,11 +1,11 @@
 #include "ui/renderers/CollectionSetListRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
 #include "ui/renderers/SeriesListRenderer.h"
+#include "ui/renderers/TreeRowOwner.h"
 #include "utils/LocaleLang.h"
 
 #include <cmath>
@@ -13,19 +13,38 @@
 CollectionSetListRenderer::CollectionSetListRenderer(QQuickItem *parent)
     : TreeItemRenderer(parent)
 {
+    // The tree may come after the item: the row listens to the store of the tree it is in.
+    connect(this, &TreeItemRenderer::ownerChanged, this, &CollectionSetListRenderer::listenToLoads);
 }
 
 CollectionSetListRenderer::~CollectionSetListRenderer()
 {
     if (m_set)
         m_set->removeEventListeners(this);
-    if (AppState::database)
-        AppState::database->removeEventListeners(this);
+    if (m_loads)
+        m_loads->removeEventListeners(this);
 }
 
-QString CollectionSetListRenderer::logoCacheDirectory()
+void CollectionSetListRenderer::listenToLoads()
 {
-    return AppState::LOGO_CACHE_DIR();
+    if (m_loads)
+        m_loads->removeEventListeners(this);
+    m_loads = m_set ? database() : nullptr;
+    if (!m_loads)
+        return;
+    m_loads->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
+    m_loads->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
+}
+
+TeskDB *CollectionSetListRenderer::database() const
+{
+    TreeRowOwner *owner = tree();
+    return owner ? owner->database() : nullptr;
+}
+
+QString CollectionSetListRenderer::logoCacheDirectory() const
+{
+    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 QString CollectionSetListRenderer::countTextOf(double have, double total)
@@ -44,15 +63,15 @@ void CollectionSetListRenderer::setRowData(const QVariant &data)
     auto *object = data.value<QObject *>();
     // A series is a set too, but never a set row.
     m_set = qobject_cast<TeskSeries *>(object) ? nullptr : qobject_cast<TeskSet *>(object);
-    if (!m_set)
+    if (!m_set) {
+        if (m_loads)
+            m_loads->removeEventListeners(this);
+        m_loads = nullptr;
         return;
+    }
     m_set->addEventListener(TeskSet::COLLECTION_UPDATED, this, [this](const Event &) { renderData(); });
     setPercentage(m_set->collectionPercentage());
-    if (TeskDB *db = AppState::database) {
-        db->removeEventListeners(this);
-        db->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
-        db->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
-    }
+    listenToLoads();
 }
 
 void CollectionSetListRenderer::renderData()
@@ -71,10 +90,11 @@ void CollectionSetListRenderer::renderData()
 
 void CollectionSetListRenderer::renderLoading()
 {
-    TeskDB *db = AppState::database;
+    TeskDB *db = database();
     if (!m_set || !db) {
-        if (db)
-            db->removeEventListeners(this);
+        if (m_loads)
+            m_loads->removeEventListeners(this);
+        m_loads = nullptr;
         setLoading(false);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 
 // A set's row of the collection tree: logo with the symbol over its corner, name, owned over
@@ -12,7 +13,7 @@ class CollectionSetListRenderer : public TreeItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY contentChanged)
     Q_PROPERTY(QString symbolSource READ symbolSource NOTIFY contentChanged)
     Q_PROPERTY(QString nameText READ nameText NOTIFY contentChanged)
@@ -25,7 +26,7 @@ public:
     explicit CollectionSetListRenderer(QQuickItem *parent = nullptr);
     ~CollectionSetListRenderer() override;
 
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
     // "<have>/<total>" as plain whole numbers.
     static QString countTextOf(double have, double total);
 
@@ -50,10 +51,14 @@ protected:
     void renderLoading();
 
 private:
+    // Listens to the loads of the tree's store while the row shows a set.
+    void listenToLoads();
+    TeskDB *database() const;
     void setPercentage(double value);
     void setLoading(bool on);
 
     QPointer<TeskSet> m_set;
+    QPointer<TeskDB> m_loads;
     QString m_logoSource;
     QString m_symbolSource;
     QString m_nameText;

@@ -50,6 +50,7 @@ CollectionSetListRenderer {
                 cacheIfNotLocal: true
                 cacheDirectory: row.logoCacheDirectory
                 textureCache: "logo"
+                pictures: row.pictures
                 placeholder: "placeholder"
             }
         }
@@ -68,6 +69,7 @@ CollectionSetListRenderer {
             cacheIfNotLocal: true
             cacheDirectory: row.logoCacheDirectory
             textureCache: "logo"
+            pictures: row.pictures
         }
 
         Column {

@@ -1,5 +1,7 @@
 #include "ui/renderers/CollectionTreeModel.h"
 
+#include "objects/TeskDB.h"
+
 CollectionTreeModel::CollectionTreeModel(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -142,4 +144,14 @@ QHash<int, QByteArray> CollectionTreeModel::roleNames() const
 {
     return {{RecordRole, "record"}, {BranchRole, "isBranch"}, {OpenRole, "isOpen"}, {SelectedRole, "isSelected"},
             {DepthRole, "depth"}};
+}
+
+TeskDB *CollectionTreeModel::database() const
+{
+    return m_database;
+}
+
+void CollectionTreeModel::setDatabase(TeskDB *database)
+{
+    m_database = database;
 }

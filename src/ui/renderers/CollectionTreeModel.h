@@ -3,6 +3,7 @@
 #include "ui/renderers/TreeRowOwner.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +34,10 @@ public:
     QVariantList visibleItems() const;
     bool isOpen(const QVariant &item) const;
 
+    // The store whose loads the rows show; the collection screen hands it in.
+    TeskDB *database() const override;
+    void setDatabase(TeskDB *database);
+
     QVariant selectedItem() const override { return m_selected; }
     bool openBranch(const QVariant &item) override;
     bool closeBranch(const QVariant &item) override;
@@ -57,6 +62,7 @@ private:
     void changed(int row, int role);
 
     QList<Row> m_rows;
+    QPointer<TeskDB> m_database;
     Children m_children;
     std::function<bool(const QVariant &)> m_isBranch;
     QVariant m_selected;

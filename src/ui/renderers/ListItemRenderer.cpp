@@ -95,3 +95,11 @@ void ListItemRenderer::mouseUngrabEvent()
 {
     m_pressed = false;
 }
+
+void ListItemRenderer::setPictures(PictureCaches *pictures)
+{
+    if (m_pictures == pictures)
+        return;
+    m_pictures = pictures;
+    emit picturesChanged();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/PictureCaches.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -19,6 +21,8 @@ class ListItemRenderer : public QQuickItem
     Q_PROPERTY(QString factoryID READ factoryID WRITE setFactoryID NOTIFY factoryIDChanged)
     Q_PROPERTY(bool isSelected READ isSelected WRITE setIsSelected NOTIFY isSelectedChanged)
     Q_PROPERTY(bool canBeTriggered MEMBER _canBeTriggered NOTIFY canBeTriggeredChanged)
+    // What the row's picture views are handed; the list that makes the row sets it.
+    Q_PROPERTY(PictureCaches *pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
 
 public:
     explicit ListItemRenderer(QQuickItem *parent = nullptr);
@@ -34,8 +38,11 @@ public:
     bool isSelected() const { return _isSelected; }
     virtual void setIsSelected(bool selected);
     bool isDataInvalid() const { return m_dataInvalid; }
+    PictureCaches *pictures() const { return m_pictures; }
+    void setPictures(PictureCaches *pictures);
 
 signals:
+    void picturesChanged();
     void indexChanged();
     void ownerChanged();
     void rowDataChanged();
@@ -64,5 +71,6 @@ protected:
 
 private:
     bool m_dataInvalid = false;
+    QPointer<PictureCaches> m_pictures;
     bool m_pressed = false;
 };

@@ -1,6 +1,5 @@
 #include "ui/renderers/SeriesListRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskSeries.h"
 #include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
@@ -10,9 +9,9 @@ SeriesListRenderer::SeriesListRenderer(QQuickItem *parent)
 {
 }
 
-QString SeriesListRenderer::logoCacheDirectory()
+QString SeriesListRenderer::logoCacheDirectory() const
 {
-    return AppState::LOGO_CACHE_DIR();
+    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 TeskSeries *SeriesListRenderer::teskSet() const

@@ -13,7 +13,7 @@ class SeriesListRenderer : public ListItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(bool hasSeries READ hasSeries NOTIFY contentChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY contentChanged)
     Q_PROPERTY(QString labelFace READ labelFace NOTIFY contentChanged)
@@ -25,7 +25,7 @@ public:
     explicit SeriesListRenderer(QQuickItem *parent = nullptr);
 
     // Where downloaded logos and symbols are saved.
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
 
     // The row's item as a series, or null.
     TeskSeries *teskSet() const;

@@ -34,6 +34,7 @@ SeriesListRenderer {
             cacheIfNotLocal: true
             cacheDirectory: row.logoCacheDirectory
             textureCache: "logo"
+            pictures: row.pictures
             placeholder: "placeholder"
         }
 

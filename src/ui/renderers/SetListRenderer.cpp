@@ -1,6 +1,5 @@
 #include "ui/renderers/SetListRenderer.h"
 
-#include "core/AppState.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
 #include "ui/renderers/SeriesListRenderer.h"
@@ -16,9 +15,9 @@ SetListRenderer::SetListRenderer(QQuickItem *parent)
 {
 }
 
-QString SetListRenderer::logoCacheDirectory()
+QString SetListRenderer::logoCacheDirectory() const
 {
-    return AppState::LOGO_CACHE_DIR();
+    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 TeskSet *SetListRenderer::teskSet() const

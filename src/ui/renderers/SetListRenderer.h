@@ -12,7 +12,7 @@ class SetListRenderer : public ListItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory CONSTANT)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(bool hasSet READ hasSet NOTIFY contentChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY contentChanged)
     Q_PROPERTY(QString labelFace READ labelFace NOTIFY contentChanged)
@@ -25,7 +25,7 @@ public:
     explicit SetListRenderer(QQuickItem *parent = nullptr);
 
     // Where downloaded logos and symbols are saved.
-    static QString logoCacheDirectory();
+    QString logoCacheDirectory() const;
 
     // The tile's item as a set, or null.
     TeskSet *teskSet() const;

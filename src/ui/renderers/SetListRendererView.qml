@@ -33,6 +33,7 @@ SetListRenderer {
                 cacheIfNotLocal: true
                 cacheDirectory: tile.logoCacheDirectory
                 textureCache: "logo"
+                pictures: tile.pictures
                 placeholder: "placeholder"
             }
 
@@ -86,6 +87,7 @@ SetListRenderer {
         cacheIfNotLocal: true
         cacheDirectory: tile.logoCacheDirectory
         textureCache: "logo"
+        pictures: tile.pictures
         placeholder: "icon-about"
     }
 }

@@ -30,6 +30,7 @@ SetValuationSourceRenderer {
             source: tile.logoSource
             crop: true
             textureCache: "logo"
+            pictures: tile.pictures
             placeholder: "placeholder"
         }
 

@@ -156,3 +156,11 @@ void TreeItemRenderer::mouseUngrabEvent()
 {
     m_pressed = false;
 }
+
+void TreeItemRenderer::setPictures(PictureCaches *pictures)
+{
+    if (m_pictures == pictures)
+        return;
+    m_pictures = pictures;
+    emit picturesChanged();
+}

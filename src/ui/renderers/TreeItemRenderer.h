@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/components/PictureCaches.h"
+
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariant>
@@ -22,6 +24,8 @@ class TreeItemRenderer : public QQuickItem
     Q_PROPERTY(bool isOpen READ isOpen WRITE setIsOpen NOTIFY stateChanged)
     Q_PROPERTY(bool isBranch READ isBranch WRITE setIsBranch NOTIFY stateChanged)
     Q_PROPERTY(QList<int> location READ location WRITE setLocation NOTIFY locationChanged)
+    // What the row's picture views are handed; the list that makes the row sets it.
+    Q_PROPERTY(PictureCaches *pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
 
 public:
     explicit TreeItemRenderer(QQuickItem *parent = nullptr);
@@ -43,6 +47,8 @@ public:
     QList<int> location() const { return _location; }
     void setLocation(const QList<int> &location);
     bool isDataInvalid() const { return m_dataInvalid; }
+    PictureCaches *pictures() const { return m_pictures; }
+    void setPictures(PictureCaches *pictures);
 
     // A tap: triggered (the branch rule), then the selection.
     Q_INVOKABLE void tap();
@@ -51,6 +57,7 @@ public:
     static void branchTap(TreeRowOwner &owner, const QVariant &item, bool isBranch, bool isOpen);
 
 signals:
+    void picturesChanged();
     void layoutIndexChanged();
     void ownerChanged();
     void rowDataChanged();
@@ -84,5 +91,6 @@ protected:
 
 private:
     bool m_dataInvalid = false;
+    QPointer<PictureCaches> m_pictures;
     bool m_pressed = false;
 };
