@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 const QString kSeriesFile = QStringLiteral("json/series.json");
@@ -471,6 +472,8 @@ bool TeskDB::isSetLoading(double setID) const
 
 void TeskDB::askForSet(qint64 setID)
 {
+    if (setID == m_announcing)
+        return;
     if (!m_waiting.contains(setID) && !m_inFlight.contains(setID))
         m_waiting.append(setID);
     // Sent on the next turn, so that the ids asked for in one turn share batches.
@@ -519,10 +522,13 @@ void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
             dispatchEvent(EVENT_SET_LOAD_FAILED, result.toVariant());
             continue;
         }
-        dispatchEvent(EVENT_SET_LOADED, QVariantMap{{QStringLiteral("id"), set->id}});
+        // Listeners hear of the set once it no longer counts as loading.
         queueWrite(setFileName(key), result);
         m_inFlight.removeAll(key);
         m_waiting.removeAll(key);
+        const qint64 announcing = std::exchange(m_announcing, key);
+        dispatchEvent(EVENT_SET_LOADED, QVariantMap{{QStringLiteral("id"), set->id}});
+        m_announcing = announcing;
     }
     // Ids the answer left without a usable result are released: a later read may ask again.
     // Whoever waits on them hears so.

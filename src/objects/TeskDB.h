@@ -216,6 +216,9 @@ private:
 
     QList<qint64> m_waiting;
     QList<qint64> m_inFlight;
+    // The set whose "set_loaded" is being announced: a listener reading it meanwhile, before its
+    // file is written, does not ask for it again.
+    qint64 m_announcing = 0;
     bool m_busy = false;
     QTimer m_sendTimer;
 

@@ -299,7 +299,7 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
 
 // A row learns the store whose loads it shows from the tree it is in, which its view may hand it
 // after the item: a set asked for again turns the row's spinner on.
-TEST_F(CollectionScreen, ASetRowSpinsWhenItsSetLoadsAgain)
+TEST_F(CollectionScreen, ASetRowSpinsWhileItsSetLoadsAgainAndStopsWhenItHasCome)
 {
     Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
     open();
@@ -323,4 +323,8 @@ TEST_F(CollectionScreen, ASetRowSpinsWhenItsSetLoadsAgain)
     Mirabind::database->loadCardsForSet(row->set()->id);
     ASSERT_TRUE(waitFor([&] { return !seen.isEmpty(); }, 20000));
     EXPECT_TRUE(seen.first());
+    // ...and stops once the set has come.
+    ASSERT_TRUE(waitFor([&] { return !row->loading(); }, 20000));
+    EXPECT_EQ(seen, (QList<bool>{true, false}));
+    EXPECT_FALSE(Mirabind::database->isSetLoading(row->set()->id));
 }
