@@ -168,11 +168,18 @@ void BM_LoadCatalogueIntoRecords(benchmark::State &state)
 }
 BENCHMARK(BM_LoadCatalogueIntoRecords)->Unit(benchmark::kMillisecond);
 
-// One load in a process that has loaded nothing before: its heap has to grow for every record.
-void BM_FirstLoadIntoFreshHeap(benchmark::State &state)
+// One load in a process that has loaded nothing before: its heap has to grow for every record,
+// a page fault for every page the records keep. `tunables` is the child's GLIBC_TUNABLES.
+void firstLoadIntoFreshHeap(benchmark::State &state, const QString &tunables)
 {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (tunables.isEmpty())
+        environment.remove(QStringLiteral("GLIBC_TUNABLES"));
+    else
+        environment.insert(QStringLiteral("GLIBC_TUNABLES"), tunables);
     for (auto _ : state) {
         QProcess child;
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-load"), g_storage});
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {
             state.SkipWithError("the child load failed");
@@ -182,7 +189,21 @@ void BM_FirstLoadIntoFreshHeap(benchmark::State &state)
         state.SetIterationTime(ms / 1000.0);
     }
 }
+
+void BM_FirstLoadIntoFreshHeap(benchmark::State &state)
+{
+    firstLoadIntoFreshHeap(state, {});
+}
 BENCHMARK(BM_FirstLoadIntoFreshHeap)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same with glibc's heap on transparent huge pages (where the kernel offers them): a 2 MB
+// page takes one fault where 4 KB pages take 512. A setting of the C library read when a process
+// starts, so this shows what the platform could give, not what the app can choose.
+void BM_FirstLoadIntoFreshHeapOnHugePages(benchmark::State &state)
+{
+    firstLoadIntoFreshHeap(state, QStringLiteral("glibc.malloc.hugetlb=1"));
+}
+BENCHMARK(BM_FirstLoadIntoFreshHeapOnHugePages)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 qint64 residentBytes()
 {
