@@ -14,38 +14,12 @@ CollectionSeriesListRenderer::CollectionSeriesListRenderer(QQuickItem *parent)
         if (_isOpen && m_series)
             setPercentage(m_series->collectionPercentage());
     });
-    // The tree may come after the item: the row listens to the store of the tree it is in.
-    connect(this, &TreeItemRenderer::ownerChanged, this, &CollectionSeriesListRenderer::listenToLoads);
 }
 
 CollectionSeriesListRenderer::~CollectionSeriesListRenderer()
 {
     if (m_series)
         m_series->removeEventListeners(this);
-    if (m_loads)
-        m_loads->removeEventListeners(this);
-}
-
-void CollectionSeriesListRenderer::listenToLoads()
-{
-    if (m_loads)
-        m_loads->removeEventListeners(this);
-    m_loads = m_series ? database() : nullptr;
-    if (!m_loads)
-        return;
-    m_loads->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
-    m_loads->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
-}
-
-TeskDB *CollectionSeriesListRenderer::database() const
-{
-    TreeRowOwner *owner = tree();
-    return owner ? owner->database() : nullptr;
-}
-
-QString CollectionSeriesListRenderer::logoCacheDirectory() const
-{
-    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 void CollectionSeriesListRenderer::setRowData(const QVariant &data)
@@ -58,7 +32,7 @@ void CollectionSeriesListRenderer::setRowData(const QVariant &data)
     if (m_series)
         m_series->removeEventListeners(this);
     m_series = qobject_cast<TeskSeries *>(data.value<QObject *>());
-    listenToLoads();
+    listenToLoads(!m_series.isNull());
     if (!m_series)
         return;
     m_series->addEventListener(TeskSet::COLLECTION_UPDATED, this, [this](const Event &) { onSeriesUpdated(); });
@@ -79,9 +53,8 @@ void CollectionSeriesListRenderer::renderLoading()
 {
     TeskDB *db = database();
     if (!m_series || !db) {
-        if (m_loads)
-            m_loads->removeEventListeners(this);
-        m_loads = nullptr;
+        // Off the store that went; on again when a tree with a store comes.
+        listenToLoads(!m_series.isNull());
         setLoading(false);
         return;
     }

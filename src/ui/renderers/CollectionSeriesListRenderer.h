@@ -13,7 +13,6 @@ class CollectionSeriesListRenderer : public TreeItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY contentChanged)
     Q_PROPERTY(int percentage READ percentage NOTIFY percentageChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -22,7 +21,6 @@ public:
     explicit CollectionSeriesListRenderer(QQuickItem *parent = nullptr);
     ~CollectionSeriesListRenderer() override;
 
-    QString logoCacheDirectory() const;
 
     TeskSeries *series() const { return m_series; }
     void setRowData(const QVariant &data) override;
@@ -38,18 +36,14 @@ signals:
 
 protected:
     void renderData() override;
-    void renderLoading();
+    void renderLoading() override;
     void onSeriesUpdated() { renderData(); }
 
 private:
-    // Listens to the loads of the tree's store while the row shows a series.
-    void listenToLoads();
-    TeskDB *database() const;
     void setPercentage(double value);
     void setLoading(bool on);
 
     QPointer<TeskSeries> m_series;
-    QPointer<TeskDB> m_loads;
     QString m_logoSource;
     int m_percentage = 0;
     bool m_loading = false;

@@ -13,38 +13,12 @@
 CollectionSetListRenderer::CollectionSetListRenderer(QQuickItem *parent)
     : TreeItemRenderer(parent)
 {
-    // The tree may come after the item: the row listens to the store of the tree it is in.
-    connect(this, &TreeItemRenderer::ownerChanged, this, &CollectionSetListRenderer::listenToLoads);
 }
 
 CollectionSetListRenderer::~CollectionSetListRenderer()
 {
     if (m_set)
         m_set->removeEventListeners(this);
-    if (m_loads)
-        m_loads->removeEventListeners(this);
-}
-
-void CollectionSetListRenderer::listenToLoads()
-{
-    if (m_loads)
-        m_loads->removeEventListeners(this);
-    m_loads = m_set ? database() : nullptr;
-    if (!m_loads)
-        return;
-    m_loads->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
-    m_loads->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
-}
-
-TeskDB *CollectionSetListRenderer::database() const
-{
-    TreeRowOwner *owner = tree();
-    return owner ? owner->database() : nullptr;
-}
-
-QString CollectionSetListRenderer::logoCacheDirectory() const
-{
-    return pictures() ? pictures()->logoCacheDirectory() : QString();
 }
 
 QString CollectionSetListRenderer::countTextOf(double have, double total)
@@ -64,14 +38,12 @@ void CollectionSetListRenderer::setRowData(const QVariant &data)
     // A series is a set too, but never a set row.
     m_set = qobject_cast<TeskSeries *>(object) ? nullptr : qobject_cast<TeskSet *>(object);
     if (!m_set) {
-        if (m_loads)
-            m_loads->removeEventListeners(this);
-        m_loads = nullptr;
+        listenToLoads(false);
         return;
     }
     m_set->addEventListener(TeskSet::COLLECTION_UPDATED, this, [this](const Event &) { renderData(); });
     setPercentage(m_set->collectionPercentage());
-    listenToLoads();
+    listenToLoads(!m_set.isNull());
 }
 
 void CollectionSetListRenderer::renderData()
@@ -92,9 +64,8 @@ void CollectionSetListRenderer::renderLoading()
 {
     TeskDB *db = database();
     if (!m_set || !db) {
-        if (m_loads)
-            m_loads->removeEventListeners(this);
-        m_loads = nullptr;
+        // Off the store that went; on again when a tree with a store comes.
+        listenToLoads(!m_set.isNull());
         setLoading(false);
         return;
     }

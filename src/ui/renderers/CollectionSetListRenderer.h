@@ -13,7 +13,6 @@ class CollectionSetListRenderer : public TreeItemRenderer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY contentChanged)
     Q_PROPERTY(QString symbolSource READ symbolSource NOTIFY contentChanged)
     Q_PROPERTY(QString nameText READ nameText NOTIFY contentChanged)
@@ -26,7 +25,6 @@ public:
     explicit CollectionSetListRenderer(QQuickItem *parent = nullptr);
     ~CollectionSetListRenderer() override;
 
-    QString logoCacheDirectory() const;
     // "<have>/<total>" as plain whole numbers.
     static QString countTextOf(double have, double total);
 
@@ -48,17 +46,13 @@ signals:
 
 protected:
     void renderData() override;
-    void renderLoading();
+    void renderLoading() override;
 
 private:
-    // Listens to the loads of the tree's store while the row shows a set.
-    void listenToLoads();
-    TeskDB *database() const;
     void setPercentage(double value);
     void setLoading(bool on);
 
     QPointer<TeskSet> m_set;
-    QPointer<TeskDB> m_loads;
     QString m_logoSource;
     QString m_symbolSource;
     QString m_nameText;

@@ -1,5 +1,6 @@
 #include "ui/renderers/TreeItemRenderer.h"
 
+#include "objects/TeskDB.h"
 #include "ui/renderers/TreeRowOwner.h"
 
 #include <QMouseEvent>
@@ -7,6 +8,42 @@
 TreeItemRenderer::TreeItemRenderer(QQuickItem *parent)
     : QQuickItem(parent)
 {
+    // The tree may come after the item: the row listens to the store of the tree it is in.
+    connect(this, &TreeItemRenderer::ownerChanged, this, &TreeItemRenderer::followLoads);
+}
+
+TreeItemRenderer::~TreeItemRenderer()
+{
+    if (m_loads)
+        m_loads->removeEventListeners(this);
+}
+
+TeskDB *TreeItemRenderer::database() const
+{
+    TreeRowOwner *owner = tree();
+    return owner ? owner->database() : nullptr;
+}
+
+QString TreeItemRenderer::logoCacheDirectory() const
+{
+    return m_pictures ? m_pictures->logoCacheDirectory() : QString();
+}
+
+void TreeItemRenderer::listenToLoads(bool listening)
+{
+    m_listensToLoads = listening;
+    followLoads();
+}
+
+void TreeItemRenderer::followLoads()
+{
+    if (m_loads)
+        m_loads->removeEventListeners(this);
+    m_loads = m_listensToLoads ? database() : nullptr;
+    if (!m_loads)
+        return;
+    m_loads->addEventListener(TeskDB::EVENT_SETS_LOADING, this, [this](const Event &) { renderLoading(); });
+    m_loads->addEventListener(TeskDB::EVENT_SET_LOADED, this, [this](const Event &) { renderLoading(); });
 }
 
 void TreeItemRenderer::componentComplete()

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class TeskDB;
 class TreeRowOwner;
 
 // The base of the collection tree's rows: the item, its place in the tree, its selection and
@@ -26,9 +27,11 @@ class TreeItemRenderer : public QQuickItem
     Q_PROPERTY(QList<int> location READ location WRITE setLocation NOTIFY locationChanged)
     // What the row's picture views are handed; the list that makes the row sets it.
     Q_PROPERTY(PictureCaches *pictures READ pictures WRITE setPictures NOTIFY picturesChanged)
+    Q_PROPERTY(QString logoCacheDirectory READ logoCacheDirectory NOTIFY picturesChanged)
 
 public:
     explicit TreeItemRenderer(QQuickItem *parent = nullptr);
+    ~TreeItemRenderer() override;
 
     int layoutIndex() const { return _layoutIndex; }
     void setLayoutIndex(int index);
@@ -49,6 +52,7 @@ public:
     bool isDataInvalid() const { return m_dataInvalid; }
     PictureCaches *pictures() const { return m_pictures; }
     void setPictures(PictureCaches *pictures);
+    QString logoCacheDirectory() const;
 
     // A tap: triggered (the branch rule), then the selection.
     Q_INVOKABLE void tap();
@@ -78,6 +82,12 @@ protected:
     void mouseUngrabEvent() override;
     void invalidateData();
     TreeRowOwner *tree() const;
+    // The catalogue store of the tree the row is in.
+    TeskDB *database() const;
+    // While `listening`, each set load of the tree's store (and a tree that comes after the
+    // item) runs renderLoading(); otherwise the row hears none.
+    void listenToLoads(bool listening);
+    virtual void renderLoading() {}
 
     int _layoutIndex = -1;
     QPointer<QObject> _owner;
@@ -90,7 +100,11 @@ protected:
     bool _canBeTriggered = true;
 
 private:
+    void followLoads();
+
     bool m_dataInvalid = false;
+    bool m_listensToLoads = false;
+    QPointer<TeskDB> m_loads;
     QPointer<PictureCaches> m_pictures;
     bool m_pressed = false;
 };
