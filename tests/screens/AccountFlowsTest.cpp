@@ -83,33 +83,6 @@ protected:
     {
         return qobject_cast<T *>(app->popUpLayer()->topChild());
     }
-    // Visible QML components of a type ("TeskModalTextInput") under an item, in scene order.
-    QList<QQuickItem *> components(QQuickItem *root, const char *type) const
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *item : itemsOf<QQuickItem>(root)) {
-            if (QByteArray(item->metaObject()->className()).startsWith(type))
-                found << item;
-        }
-        return found;
-    }
-    void typeInto(QQuickItem *root, int fieldIndex, const QString &text)
-    {
-        const QList<QQuickItem *> fields = components(root, "TeskModalTextInput");
-        ASSERT_GT(fields.size(), fieldIndex);
-        tap(fields.at(fieldIndex));
-        typeText(text);
-    }
-    void tapButton(QQuickItem *root, const QString &label)
-    {
-        for (QQuickItem *button : components(root, "TeskModalButton")) {
-            if (button->property("text").toString() == label) {
-                tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << label.toStdString();
-    }
     void tapTab(QQuickItem *root, int index)
     {
         const QList<QQuickItem *> bars = components(root, "AccountTabBar");

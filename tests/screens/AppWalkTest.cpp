@@ -116,33 +116,6 @@ protected:
         }
         return found;
     }
-    // Visible QML components whose type name starts so ("TeskModalTextInput"), in scene order.
-    QList<QQuickItem *> components(QQuickItem *root, const char *type) const
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *item : itemsOf<QQuickItem>(root)) {
-            if (QByteArray(item->metaObject()->className()).startsWith(type))
-                found << item;
-        }
-        return found;
-    }
-    void tapButton(QQuickItem *root, const QString &label)
-    {
-        for (QQuickItem *button : components(root, "TeskModalButton")) {
-            if (button->property("text").toString() == label) {
-                tap(button);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << label.toStdString();
-    }
-    void typeInto(QQuickItem *root, int fieldIndex, const QString &text)
-    {
-        const QList<QQuickItem *> fields = components(root, "TeskModalTextInput");
-        ASSERT_GT(fields.size(), fieldIndex);
-        tap(fields.at(fieldIndex));
-        typeText(text);
-    }
     void answerAlert(const QString &title, const QString &label)
     {
         ASSERT_TRUE(waitFor([&] { return topAlert() != nullptr; }, 10000)) << title.toStdString();

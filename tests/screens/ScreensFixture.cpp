@@ -73,6 +73,35 @@ void ScreensFixture::tap(QQuickItem *item, QPointF local)
     settle();
 }
 
+QList<QQuickItem *> ScreensFixture::components(QQuickItem *root, const char *type) const
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *item : itemsOf<QQuickItem>(root)) {
+        if (QByteArray(item->metaObject()->className()).startsWith(type))
+            found << item;
+    }
+    return found;
+}
+
+void ScreensFixture::tapButton(QQuickItem *root, const QString &label)
+{
+    for (QQuickItem *button : components(root, "TeskModalButton")) {
+        if (button->property("text").toString() == label) {
+            tap(button);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+void ScreensFixture::typeInto(QQuickItem *root, int fieldIndex, const QString &text)
+{
+    const QList<QQuickItem *> fields = components(root, "TeskModalTextInput");
+    ASSERT_GT(fields.size(), fieldIndex);
+    tap(fields.at(fieldIndex));
+    typeText(text);
+}
+
 void ScreensFixture::typeText(const QString &text)
 {
     for (const QChar c : text)

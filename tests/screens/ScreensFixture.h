@@ -38,6 +38,12 @@ public:
     // Visible items of a type under an item, in scene order (top to bottom, left to right).
     template <typename T>
     QList<T *> itemsOf(QQuickItem *root) const;
+    // Visible QML components whose type name starts so ("TeskModalTextInput"), in scene order.
+    QList<QQuickItem *> components(QQuickItem *root, const char *type) const;
+    // Taps the dialog button with that label under the item.
+    void tapButton(QQuickItem *root, const QString &label);
+    // Taps the text field of that index under the item and types into it.
+    void typeInto(QQuickItem *root, int fieldIndex, const QString &text);
     // The alert on top of the pop-up layer, if any.
     TeskAlert *topAlert() const;
     void dismissAlerts();
