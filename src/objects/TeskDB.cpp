@@ -9,6 +9,7 @@
 #include "objects/TeskCollection.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
+#include "objects/TeskSetCollection.h"
 #include "utils/LocaleLang.h"
 #include "utils/Numbers.h"
 #include "workers/TeskWorker.h"
@@ -263,8 +264,7 @@ void TeskDB::onSeriesLoadFail()
 
 QVariantList TeskDB::applySeriesList(QVariantList rows)
 {
-    m_english.clear();
-    m_japanese.clear();
+    retireCatalogue();
     auto latest = [](const QVariant &row) { return Loose::toNumber(row.toMap().value(QStringLiteral("date_latest"))); };
     std::stable_sort(rows.begin(), rows.end(), [&](const QVariant &a, const QVariant &b) {
         const double x = latest(a);
@@ -292,13 +292,50 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
             }
         }
     }
+    for (const auto &retired : std::as_const(m_retired)) {
+        handOverCards(retired.get());
+        for (TeskSet *set : retired->sets())
+            handOverCards(set);
+    }
     // The id tables get the room the series list announces at once, not by growing per set.
     m_cardPool.reserve(expectedCards);
     m_ownedCards.reserve(size_t(expectedCards));
     m_retryDelay = m_retryFirst;
     m_seriesRetryTimer.stop();
     dispatchEvent(EVENT_SERIES_LOADED);
+    // Every listener has moved to the new records: the replaced ones go.
+    m_retired.clear();
     return rows;
+}
+
+void TeskDB::retireCatalogue()
+{
+    for (auto &series : m_seriesRecords) {
+        for (TeskSet *set : series->sets())
+            set->detach();
+        for (TeskSet *collection : series->collections())
+            collection->detach();
+        series->detach();
+        m_retired.push_back(std::move(series));
+    }
+    m_seriesRecords.clear();
+    // Ids the new list no longer holds leave the map too.
+    m_sets.clear();
+    m_english.clear();
+    m_japanese.clear();
+}
+
+void TeskDB::handOverCards(TeskSet *retired)
+{
+    // Only a set with a list has cards that name it; reading that list loads nothing.
+    if (!retired->hasCardList())
+        return;
+    qint64 key = 0;
+    TeskSet *current = Loose::idKey(retired->id, &key) ? m_sets.value(key) : nullptr;
+    for (TeskCard *card : retired->cards()) {
+        if (card && card->set() == retired)
+            card->setSet(current);
+    }
 }
 
 void TeskDB::putRecord(qint64 key, TeskSet *record)
@@ -312,6 +349,12 @@ void TeskDB::putRecord(qint64 key, TeskSet *record)
 QList<TeskSeries *> TeskDB::getSeries(double languageID) const
 {
     return languageID == LANGUAGE_ENGLISH ? m_english : m_japanese;
+}
+
+TeskSet *TeskDB::fetchSet(double setID) const
+{
+    qint64 key = 0;
+    return Loose::idKey(setID, &key) ? m_sets.value(key) : nullptr;
 }
 
 TeskCard *TeskDB::fetchCard(double cardID) const
@@ -688,10 +731,8 @@ void TeskDB::loadAllSets()
 
 void TeskDB::clearCache()
 {
-    m_sets.clear();
+    retireCatalogue();
     ++m_catalogueGeneration;
-    m_english.clear();
-    m_japanese.clear();
     m_readQueue.clear();
     m_waiting.clear();
     m_writeQueue.clear();

@@ -103,6 +103,8 @@ public:
     // A copy of the English list for 1, of the Japanese list for any other value.
     QList<TeskSeries *> getSeries(double languageID) const;
     TeskCard *fetchCard(double cardID) const;
+    // The series or set the catalogue holds under the id; a lookup only.
+    TeskSet *fetchSet(double setID) const;
     // True while the set's id waits to be sent or is in flight.
     bool isSetLoading(double setID) const;
     // The set's cards built at once from its file, else an empty list and a fetch.
@@ -154,6 +156,10 @@ private:
     void onSeriesLoadFail();
     QVariantList applySeriesList(QVariantList rows);
     void putRecord(qint64 key, TeskSet *record);
+    // The catalogue's records leave it: detached, kept until the next series list is announced.
+    void retireCatalogue();
+    // The cards of a retired set take the record the catalogue now holds under its id.
+    void handOverCards(TeskSet *retired);
 
     // A result as it arrived (an object, or its JSON text), or the text of a set file.
     bool applySetResult(const AnswerValue &arrived, TeskSet **record);
@@ -190,8 +196,12 @@ private:
     QHash<qint64, TeskSet *> m_sets;
     QList<TeskSeries *> m_english;
     QList<TeskSeries *> m_japanese;
-    // Every series ever built; replaced ones stay alive for the views and cards that hold them.
+    // The series of the catalogue (each owns its sets and set collections).
     std::vector<std::unique_ptr<TeskSeries>> m_seriesRecords;
+    // Series a newer list or clearCache replaced. They live until the next list has been
+    // announced, so that whoever holds one has taken the new record of its id by then; views
+    // and rows hold records so that their release clears them.
+    std::vector<std::unique_ptr<TeskSeries>> m_retired;
     // One card object per card id for the run, also across refetches and clearCache. The
     // catalogue's cards (those fetchCard finds) are the ones listed since the last clearCache:
     // one table serves both.

@@ -87,6 +87,18 @@ void ScreenCollection::initialize()
     if (menuBar)
         menuBar->events()->addEventListener(TeskMenuBar::TAPPED_SETTINGS, this, [this](const Event &) { showSettings(); });
     m_built = true;
+    // A new series list replaced every record: the tree is built again from it at once, before
+    // the records it showed go.
+    if (database()) {
+        database()->addEventListener(TeskDB::EVENT_SERIES_LOADED, this, [this](const Event &) {
+            if (!isShown) {
+                _series.clear();
+                return;
+            }
+            lastScrollPosition = m_listPosition;
+            renderCollection();
+        });
+    }
     onLanguageToggle(0);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/ScreenSeriesDetail.h"
 
+#include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
@@ -74,7 +75,27 @@ void ScreenSeriesDetail::initialize()
 {
     TeskScreen::initialize();
     m_built = true;
+    if (database())
+        database()->addEventListener(TeskDB::EVENT_SERIES_LOADED, this, [this](const Event &) { onSeriesLoaded(); });
     renderSeries();
+}
+
+void ScreenSeriesDetail::onSeriesLoaded()
+{
+    if (!_series || !database())
+        return;
+    auto *current = qobject_cast<TeskSeries *>(database()->fetchSet(_series->id));
+    if (current == _series)
+        return;
+    // Shown, it stays where it was scrolled to.
+    if (isShown)
+        lastScrollPosition = m_listPosition;
+    _series = current;
+    emit seriesChanged();
+    emit backgroundColorChanged();
+    update();
+    if (isShown)
+        renderSeries();
 }
 
 void ScreenSeriesDetail::clearRender()

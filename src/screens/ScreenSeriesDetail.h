@@ -63,6 +63,8 @@ protected:
     virtual void showSet(TeskSet *set);
 
     void renderSeries();
+    // A new series list replaced every record: the screen goes on with the series of its id.
+    void onSeriesLoaded();
 
     QPointer<TeskSeries> _series;
     double lastScrollPosition = 0;

@@ -3,6 +3,7 @@
 #include "modals/ModalCollectionSettings.h"
 #include "modals/ModalSetValuation.h"
 #include "objects/TeskCard.h"
+#include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "screens/HeaderCollapse.h"
 #include "shell/AppContext.h"
@@ -90,6 +91,25 @@ void ScreenSetDetail::initialize()
 {
     TeskScreen::initialize();
     m_built = true;
+    if (database())
+        database()->addEventListener(TeskDB::EVENT_SERIES_LOADED, this, [this](const Event &) { onSeriesLoaded(); });
+    renderSet();
+}
+
+void ScreenSetDetail::onSeriesLoaded()
+{
+    if (!_set || !database())
+        return;
+    TeskSet *current = database()->fetchSet(_set->id);
+    if (current == _set)
+        return;
+    // The filter, the search and the view stay; the cards come from the new record.
+    stopListeningToSet();
+    _set = current;
+    emit setChanged();
+    if (!isShown)
+        return;
+    listenToSet();
     renderSet();
 }
 

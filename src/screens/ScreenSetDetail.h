@@ -152,6 +152,8 @@ protected:
 private:
     void listenToSet();
     void stopListeningToSet();
+    // A new series list replaced every record: the screen goes on with the set of its id.
+    void onSeriesLoaded();
     void renderSet();
     void clearRender();
     void renderCards();

@@ -9,6 +9,7 @@
 #include "CatalogueFixture.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -320,7 +321,7 @@ TEST_F(TeskDBTest, OwnedFlagsComeFromTheCollectionAndChangesReachItBeforeTheSetR
     EXPECT_TRUE(store->collection()->hasCard(1001));
 }
 
-TEST_F(TeskDBTest, ASecondSeriesListReplacesAndSilencesTheOldSets)
+TEST_F(TeskDBTest, ASecondSeriesListReplacesSilencesAndReleasesTheOldRecords)
 {
     loadCatalogue({1});
     answerSets([](qint64 id) { return rows::setResult(id, 1); });
@@ -328,19 +329,33 @@ TEST_F(TeskDBTest, ASecondSeriesListReplacesAndSilencesTheOldSets)
     old->cards();
     ASSERT_TRUE(waitFor([&] { return events.contains("set_loaded:1"); }));
     int heard = 0;
+    int heardAtAnnouncement = -1;
     QObject context;
     old->addEventListener(TeskSet::COLLECTION_UPDATED, &context, [&](const Event &) { ++heard; });
+    const QPointer<TeskSet> oldSet(old);
+    const QPointer<TeskSeries> oldSeries(store->getSeries(TeskDB::LANGUAGE_ENGLISH).value(0));
+    ASSERT_TRUE(oldSeries);
     TeskCard *card = store->fetchCard(1001);
+    // While the new list is announced the old records still exist, silent.
+    store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) {
+        if (oldSet && oldSet->isDetached())
+            heardAtAnnouncement = heard;
+    });
 
     store->refreshDatabase();
     ASSERT_TRUE(waitFor([&] { return eventsNamed("series_loaded").size() == 2; }));
+    EXPECT_EQ(heardAtAnnouncement, 0);
+    EXPECT_TRUE(oldSet.isNull());
+    EXPECT_TRUE(oldSeries.isNull());
     TeskSet *fresh = setNamed(1);
-    EXPECT_NE(fresh, old);
     EXPECT_FALSE(fresh->hasCardList());
-    EXPECT_EQ(card->set(), old); // until the set's cards are built again
+    // The card kept for the run names the new record of its set.
+    EXPECT_EQ(card->set(), fresh);
+    EXPECT_EQ(store->fetchCard(1001), card);
     card->setInCollection(true);
     EXPECT_EQ(heard, 0);
     EXPECT_TRUE(store->collection()->hasCard(1001));
+    EXPECT_TRUE(store->collection()->hasCardFromSet(1));
 }
 
 TEST_F(TeskDBTest, PricesAreFetchedOnceUntilKnown)

@@ -16,8 +16,11 @@ void CollectionTreeModel::setHierarchy(const QVariantList &roots, Children child
     m_selected = {};
     m_rows.clear();
     m_rows.reserve(roots.size());
-    for (const QVariant &item : roots)
+    m_watch.clear();
+    for (const QVariant &item : roots) {
         m_rows.append({item, 0, m_isBranch && m_isBranch(item), false});
+        m_watch.watch(item);
+    }
     endResetModel();
     emit countChanged();
 }
@@ -73,8 +76,10 @@ bool CollectionTreeModel::openBranch(const QVariant &item)
         const int depth = m_rows.at(row).depth + 1;
         beginInsertRows({}, row + 1, row + int(children.size()));
         int at = row + 1;
-        for (const QVariant &child : children)
+        for (const QVariant &child : children) {
             m_rows.insert(at++, {child, depth, m_isBranch && m_isBranch(child), false});
+            m_watch.watch(child);
+        }
         endInsertRows();
         emit countChanged();
     }
@@ -112,6 +117,19 @@ void CollectionTreeModel::selectItem(const QVariant &item)
     const int after = rowOf(item);
     if (after >= 0)
         changed(after, SelectedRole);
+}
+
+void CollectionTreeModel::onRecordGone(QObject *gone)
+{
+    if (RecordWatch::recordOf(m_selected) == gone)
+        m_selected = {};
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (RecordWatch::recordOf(m_rows.at(i).item) != gone)
+            continue;
+        m_rows[i].item = QVariant();
+        const QModelIndex at = index(i);
+        emit dataChanged(at, at, {RecordRole, SelectedRole});
+    }
 }
 
 int CollectionTreeModel::rowCount(const QModelIndex &parent) const

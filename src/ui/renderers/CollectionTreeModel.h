@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/renderers/RecordWatch.h"
 #include "ui/renderers/TreeRowOwner.h"
 
 #include <QAbstractListModel>
@@ -11,7 +12,7 @@
 
 // The collection tree flattened into the rows a list shows: the top items, and under each open
 // branch its children. Opening and closing insert and remove the children's rows; one item is
-// selected at a time.
+// selected at a time. A record destroyed meanwhile leaves its rows empty and is no longer selected.
 class CollectionTreeModel : public QAbstractListModel, public TreeRowOwner
 {
     Q_OBJECT
@@ -60,10 +61,12 @@ private:
     };
     int rowOf(const QVariant &item) const;
     void changed(int row, int role);
+    void onRecordGone(QObject *gone);
 
     QList<Row> m_rows;
     QPointer<TeskDB> m_database;
     Children m_children;
     std::function<bool(const QVariant &)> m_isBranch;
     QVariant m_selected;
+    RecordWatch m_watch{this, [this](QObject *gone) { onRecordGone(gone); }};
 };

@@ -42,6 +42,8 @@ void ListItemRenderer::setRowData(const QVariant &data)
     if (_data == data)
         return;
     _data = data;
+    m_recordWatch.clear();
+    m_recordWatch.watch(_data);
     invalidateData();
     emit rowDataChanged();
 }

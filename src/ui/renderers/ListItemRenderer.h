@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/PictureCaches.h"
+#include "ui/renderers/RecordWatch.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -73,4 +74,6 @@ private:
     bool m_dataInvalid = false;
     QPointer<PictureCaches> m_pictures;
     bool m_pressed = false;
+    // A record destroyed under the row empties it.
+    RecordWatch m_recordWatch{this, [this](QObject *) { setRowData({}); }};
 };

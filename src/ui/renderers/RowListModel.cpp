@@ -10,6 +10,9 @@ void RowListModel::setItems(const QVariantList &items)
     const bool countChanges = items.size() != m_items.size();
     beginResetModel();
     m_items = items;
+    m_watch.clear();
+    for (const QVariant &item : items)
+        m_watch.watch(item);
     endResetModel();
     if (countChanges)
         emit countChanged();
@@ -30,4 +33,14 @@ QVariant RowListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> RowListModel::roleNames() const
 {
     return {{RecordRole, "record"}};
+}
+
+void RowListModel::onRecordGone(QObject *gone)
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (RecordWatch::recordOf(m_items.at(i)) != gone)
+            continue;
+        m_items[i] = QVariant();
+        emit dataChanged(index(i), index(i), {RecordRole});
+    }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/renderers/RecordWatch.h"
+
 #include <QAbstractListModel>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The items of a virtualised list (records as QObject pointers, or plain values), handed to its
-// rows through the one role "record". A new collection replaces the whole list at once.
+// rows through the one role "record". A new collection replaces the whole list at once; a record
+// destroyed meanwhile leaves an empty item in its place.
 class RowListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -41,5 +44,8 @@ signals:
     void countChanged();
 
 private:
+    void onRecordGone(QObject *gone);
+
     QVariantList m_items;
+    RecordWatch m_watch{this, [this](QObject *gone) { onRecordGone(gone); }};
 };

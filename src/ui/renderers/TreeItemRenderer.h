@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/PictureCaches.h"
+#include "ui/renderers/RecordWatch.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -107,4 +108,6 @@ private:
     QPointer<TeskDB> m_loads;
     QPointer<PictureCaches> m_pictures;
     bool m_pressed = false;
+    // A record destroyed under the row empties it.
+    RecordWatch m_recordWatch{this, [this](QObject *) { setRowData({}); }};
 };
