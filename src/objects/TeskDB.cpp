@@ -12,10 +12,8 @@
 #include "objects/TeskSetCollection.h"
 #include "utils/LocaleLang.h"
 #include "utils/Numbers.h"
-#include "workers/TeskWorker.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,9 +22,6 @@
 #include <utility>
 
 namespace {
-const QString kSeriesFile = QStringLiteral("json/series.json");
-const QString kSetsDir = QStringLiteral("json/sets");
-
 bool failed(const AMFLoaderEventPtr &event)
 {
     return !event || event->hasErrored || event->hasExpired;
@@ -48,32 +43,6 @@ bool isList(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QVariantList;
 }
-
-// The results of a set answer: its "sets", else its one "set". A list in the answer's tree stays
-// a tree; anything else reads as its Qt form always has.
-std::vector<AnswerValue> setResults(const AnswerValue &params)
-{
-    std::vector<AnswerValue> results;
-    const AmfValue *tree = params.tree();
-    if (tree && !tree->contains(u"sets")) {
-        results.emplace_back(tree->value(u"set"));
-        return results;
-    }
-    if (tree && tree->value(u"sets").isList()) {
-        const AmfValue sets = tree->value(u"sets");
-        results.reserve(sets.toList().size());
-        for (const AmfValue &result : sets.toList())
-            results.emplace_back(result);
-        return results;
-    }
-    const QVariantMap map = params.toMap();
-    const QVariantList list = map.contains(QStringLiteral("sets")) ? map.value(QStringLiteral("sets")).toList()
-                                                                   : QVariantList{map.value(QStringLiteral("set"))};
-    results.reserve(size_t(list.size()));
-    for (const QVariant &result : list)
-        results.emplace_back(result);
-    return results;
-}
 } // namespace
 
 TeskDB::TeskDB(const QString &storageDir, TeskUser *user, BaseApplication *application, QObject *parent)
@@ -81,13 +50,7 @@ TeskDB::TeskDB(const QString &storageDir, TeskUser *user, BaseApplication *appli
     , m_storageDir(storageDir)
 {
     m_context.database = this;
-    setCacheFolders(storagePath(QStringLiteral("cache/logos")), storagePath(QStringLiteral("cache/cards")));
-    m_sendTimer.setSingleShot(true);
-    m_sendTimer.setInterval(0);
-    connect(&m_sendTimer, &QTimer::timeout, this, &TeskDB::sendBatch);
-    m_writeTimer.setInterval(WRITE_INTERVAL);
-    m_writeTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_writeTimer, &QTimer::timeout, this, &TeskDB::onWriteTick);
+    setCacheFolders(m_files.path(QStringLiteral("cache/logos")), m_files.path(QStringLiteral("cache/cards")));
     m_seriesRetryTimer.setSingleShot(true);
     m_seriesRetryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_seriesRetryTimer, &QTimer::timeout, this, &TeskDB::refreshDatabase);
@@ -125,9 +88,7 @@ void TeskDB::setEvents(EventDispatcher *events)
 
 void TeskDB::setWriter(TeskWorker *worker)
 {
-    m_fileWriter = [worker = QPointer<TeskWorker>(worker)](const QVariantMap &message) {
-        return worker && worker->send(message);
-    };
+    m_writes.setWriter(worker);
 }
 
 void TeskDB::setCacheFolders(const QString &logos, const QString &cards)
@@ -156,32 +117,6 @@ bool TeskDB::clientReady(std::function<void()> retry)
     return false;
 }
 
-QString TeskDB::storagePath(const QString &fileName) const
-{
-    return QDir(m_storageDir).filePath(fileName);
-}
-
-QString TeskDB::setFileName(qint64 setID)
-{
-    return kSetsDir + u'/' + Numbers::toText(double(setID)) + QStringLiteral(".json");
-}
-
-qint64 TeskDB::fileAge(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        return fileAge(file);
-    return qint64(nowSeconds()) - QFileInfo(path).lastModified().toSecsSinceEpoch();
-}
-
-qint64 TeskDB::fileAge(const QFileDevice &file)
-{
-    // An open file's time comes in UTC: no conversion through the local time zone per file.
-    return qint64(nowSeconds()) - file.fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch();
-}
-
-// ---- series
-
 void TeskDB::initialize()
 {
     if (m_initialized)
@@ -193,14 +128,14 @@ void TeskDB::initialize()
 void TeskDB::startLoad()
 {
     dispatchEvent(EVENT_SERIES_LOADING);
-    const QString path = storagePath(kSeriesFile);
+    const QString path = m_files.path(CatalogueFiles::SERIES_FILE);
     const QFileInfo info(path);
     if (!info.isFile()) {
         // The fetch of refreshDatabase, without announcing "series_loading" a second time.
         sendSeriesFetch();
         return;
     }
-    if (fileAge(path) >= SERIES_FILE_MAX_AGE) {
+    if (CatalogueFiles::age(path) >= SERIES_FILE_MAX_AGE) {
         sendSeriesFetch();
     } else {
         last_updated = Numbers::round(double(info.lastModified().toMSecsSinceEpoch()) / 1000.0);
@@ -211,7 +146,7 @@ void TeskDB::startLoad()
 void TeskDB::readSeriesFile()
 {
     bool opened = false;
-    const QByteArray text = readWholeFile(storagePath(kSeriesFile), &opened);
+    const QByteArray text = readWholeFile(m_files.path(CatalogueFiles::SERIES_FILE), &opened);
     const JsonText::Parsed parsed = text.isEmpty() ? JsonText::Parsed{{}, QStringLiteral("empty")} : JsonText::parse(text);
     if (!parsed.ok() || !isList(parsed.value)) {
         dispatchEvent(EVENT_SERIES_LOAD_FAILED);
@@ -252,7 +187,7 @@ void TeskDB::onSeriesAnswer(const AMFLoaderEventPtr &event)
         return;
     }
     last_updated = nowSeconds();
-    queueWrite(kSeriesFile, QVariant(applySeriesList(series.toList())));
+    m_writes.queue(CatalogueFiles::SERIES_FILE, QVariant(applySeriesList(series.toList())));
 }
 
 void TeskDB::onSeriesLoadFail()
@@ -365,8 +300,6 @@ TeskCard *TeskDB::fetchCard(double cardID) const
     const auto found = m_cardPool.constFind(CardKey{key});
     return found != m_cardPool.cend() && found->listed == m_catalogueGeneration ? found->card : nullptr;
 }
-
-// ---- set results
 
 bool TeskDB::applySetResult(const AnswerValue &arrived, TeskSet **record)
 {
@@ -505,111 +438,23 @@ void TeskDB::onCardOwnedChanged(TeskCard *card)
         m_collection->removeCard(card->id);
 }
 
-// ---- the fetch queue
-
 bool TeskDB::isSetLoading(double setID) const
 {
     qint64 key = 0;
-    return Loose::idKey(setID, &key) && (m_waiting.contains(key) || m_inFlight.contains(key));
-}
-
-void TeskDB::askForSet(qint64 setID)
-{
-    if (setID == m_announcing)
-        return;
-    if (!m_waiting.contains(setID) && !m_inFlight.contains(setID))
-        m_waiting.append(setID);
-    // Sent on the next turn, so that the ids asked for in one turn share batches.
-    if (!m_sendTimer.isActive())
-        m_sendTimer.start();
-}
-
-void TeskDB::sendBatch()
-{
-    if (m_waiting.isEmpty() || m_busy)
-        return;
-    if (!clientReady([this] { sendBatch(); }))
-        return;
-    const qsizetype count = std::min<qsizetype>(m_waiting.size(), SETS_PER_CALL);
-    m_inFlight = m_waiting.mid(0, count);
-    m_waiting.remove(0, count);
-    m_busy = true;
-    dispatchEvent(EVENT_SETS_LOADING);
-    QVariantList ids;
-    ids.reserve(m_inFlight.size());
-    for (const qint64 id : std::as_const(m_inFlight))
-        ids.append(id);
-    const QPointer<TeskDB> self(this);
-    m_client->makeRequest(QStringLiteral("Mirabind.fetchSets"), {QVariant(ids)}, [self](const AMFLoaderEventPtr &event) {
-        if (self)
-            self->onSetsAnswer(event);
-    });
+    return Loose::idKey(setID, &key) && m_fetch.isLoading(key);
 }
 
 void TeskDB::onSetsAnswer(const AMFLoaderEventPtr &event)
 {
-    m_busy = false;
-    if (failed(event)) {
-        for (const qint64 id : std::as_const(m_inFlight)) {
-            if (!m_waiting.contains(id))
-                m_waiting.append(id);
-        }
-        m_inFlight.clear();
-        dispatchEvent(EVENT_SET_LOAD_FAILED);
-        return;
-    }
-    for (const AnswerValue &result : setResults(event->params)) {
-        TeskSet *set = nullptr;
-        qint64 key = 0;
-        if (!applySetResult(result, &set) || !Loose::idKey(set->id, &key)) {
-            dispatchEvent(EVENT_SET_LOAD_FAILED, result.toVariant());
-            continue;
-        }
-        // Listeners hear of the set once it no longer counts as loading.
-        queueWrite(setFileName(key), result);
-        m_inFlight.removeAll(key);
-        m_waiting.removeAll(key);
-        const qint64 announcing = std::exchange(m_announcing, key);
-        dispatchEvent(EVENT_SET_LOADED, QVariantMap{{QStringLiteral("id"), set->id}});
-        m_announcing = announcing;
-    }
-    // Ids the answer left without a usable result are released: a later read may ask again.
-    // Whoever waits on them hears so.
-    QVariantList released;
-    for (const qint64 id : std::as_const(m_inFlight)) {
-        if (!m_waiting.contains(id))
-            released << double(id);
-    }
-    m_inFlight.clear();
-    if (!released.isEmpty())
-        dispatchEvent(EVENT_SETS_RELEASED, released);
-    if (!m_waiting.isEmpty())
-        sendBatch();
+    m_fetch.onAnswer(event);
 }
-
-// ---- set files
 
 QList<TeskCard *> TeskDB::fetchCardsForSet(double setID)
 {
     qint64 key = 0;
     if (!Loose::idKey(setID, &key))
         return {};
-    // A folder, or a file that can't be read, is no set file.
-    QFile file(storagePath(setFileName(key)));
-    if (!file.open(QIODevice::ReadOnly)) {
-        askForSet(key);
-        return {};
-    }
-    if (fileAge(file) >= SET_FILE_MAX_AGE)
-        askForSet(key);
-    const JsonText::Document document(file);
-    file.close();
-    TeskSet *set = nullptr;
-    if (!applySetDocument(document, &set)) {
-        askForSet(key);
-        return {};
-    }
-    return set->cards();
+    return m_files.readSet(key);
 }
 
 void TeskDB::loadCardsForSet(double setID, std::function<void()> callback)
@@ -617,80 +462,8 @@ void TeskDB::loadCardsForSet(double setID, std::function<void()> callback)
     qint64 key = 0;
     if (!Loose::idKey(setID, &key))
         return;
-    const QString path = storagePath(setFileName(key));
-    if (!QFileInfo(path).isFile()) {
-        askForSet(key);
-        return;
-    }
-    if (fileAge(path) >= SET_FILE_MAX_AGE_BACKGROUND)
-        askForSet(key);
-    const bool waits = std::any_of(m_readQueue.cbegin(), m_readQueue.cend(),
-                                   [key](const ReadEntry &entry) { return entry.setID == key; });
-    if (!waits)
-        m_readQueue.append({key, std::move(callback)});
-    startNextRead();
+    m_files.loadSet(key, std::move(callback));
 }
-
-void TeskDB::startNextRead()
-{
-    while (!m_reading && !m_readQueue.isEmpty()) {
-        ReadEntry entry = m_readQueue.takeFirst();
-        if (entry.setID == 0)
-            continue;
-        m_reading = true;
-        QTimer::singleShot(0, this, [this, entry = std::move(entry)] { finishRead(entry); });
-    }
-}
-
-void TeskDB::finishRead(const ReadEntry &entry)
-{
-    QFile file(storagePath(setFileName(entry.setID)));
-    m_reading = false;
-    TeskSet *set = nullptr;
-    bool applied = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        const JsonText::Document document(file);
-        file.close();
-        applied = applySetDocument(document, &set);
-    }
-    if (!applied)
-        askForSet(entry.setID);
-    else if (entry.callback)
-        entry.callback();
-    startNextRead();
-}
-
-// ---- writes
-
-void TeskDB::queueWrite(const QString &fileName, const AnswerValue &data)
-{
-    m_writeQueue.append({fileName, data});
-    if (!m_writeTimer.isActive())
-        m_writeTimer.start();
-}
-
-void TeskDB::onWriteTick()
-{
-    if (m_writeQueue.isEmpty()) {
-        m_writeTimer.stop();
-        return;
-    }
-    if (m_memoryProbe && m_memoryProbe() >= 0.5)
-        return;
-    const WriteEntry entry = m_writeQueue.takeFirst();
-    if (!entry.data.isValid() || entry.fileName.isEmpty())
-        return;
-    const QVariantMap message{
-        {QStringLiteral("action"), QStringLiteral("saveFile")},
-        {QStringLiteral("filename"), QDir::toNativeSeparators(storagePath(entry.fileName))},
-        {QStringLiteral("filedata"), QString::fromUtf8(JsonText::serialize(entry.data.toVariant()))},
-    };
-    // A message the writer can't take is lost; the set is fetched again when next read.
-    if (m_fileWriter)
-        m_fileWriter(message);
-}
-
-// ---- prices, full load, cache, collection
 
 void TeskDB::fetchPricesForCard(double cardID)
 {
@@ -733,16 +506,10 @@ void TeskDB::clearCache()
 {
     retireCatalogue();
     ++m_catalogueGeneration;
-    m_readQueue.clear();
-    m_waiting.clear();
-    m_writeQueue.clear();
-    m_writeTimer.stop();
-    QDir sets(storagePath(kSetsDir));
-    if (sets.exists()) {
-        const QStringList files = sets.entryList({QStringLiteral("*.json")}, QDir::Files);
-        for (const QString &file : files)
-            QFile::remove(sets.filePath(file));
-    }
+    m_files.clearReads();
+    m_fetch.clearWaiting();
+    m_writes.clear();
+    m_files.deleteSetFiles();
     refreshDatabase();
 }
 

@@ -4,9 +4,11 @@
 #include "core/JsonText.h"
 #include "network/AMFLoaderEvent.h"
 #include "objects/CatalogueContext.h"
+#include "objects/CatalogueFiles.h"
+#include "objects/CatalogueWriteQueue.h"
+#include "objects/SetFetchQueue.h"
 #include "objects/TeskCard.h"
 
-#include <QFileDevice>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -31,7 +33,8 @@ class TeskWorker;
 // The catalogue store: every series, set, card and variant by id. It loads the series at start
 // from "json/series.json" or the server, each set's cards on demand from "json/sets/<id>.json"
 // or the server in batches, a card's prices when the card asks, keeps the files up to date
-// through the background writer, and owns the collection store, whose changes it passes on.
+// through the background writer, and owns the collection store, whose changes it passes on. The
+// fetch queue, the files and their write queue are parts of it.
 // Whoever makes it hands it the user, the application object (its data), the client, the
 // application's events and the writer; the records it builds share its context (this store,
 // the picture caches and the counting switches).
@@ -120,34 +123,24 @@ public:
     TeskCollection *collection() const { return m_collection.get(); }
 
     // The write tick's period (3500 ms unless changed).
-    void setWriteInterval(int msecs) { m_writeTimer.setInterval(msecs); }
-    bool isWriting() const { return m_writeTimer.isActive(); }
+    void setWriteInterval(int msecs) { m_writes.setInterval(msecs); }
+    bool isWriting() const { return m_writes.isWriting(); }
     // The delays between series retries: the first one, doubled after each failure up to max.
     void setSeriesRetryDelays(int firstMsecs, int maxMsecs);
     int nextSeriesRetryDelay() const { return m_retryDelay; }
     // Memory held but not in use divided by memory in use; writes wait while it is 0.5 or more.
     // There is no such figure here, so by default nothing waits.
-    void setMemoryProbe(std::function<double()> probe) { m_memoryProbe = std::move(probe); }
+    void setMemoryProbe(std::function<double()> probe) { m_writes.setMemoryProbe(std::move(probe)); }
     // Where "saveFile" messages go: the writer of setWriter unless changed (none: nowhere); false
     // when not taken.
-    void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_fileWriter = std::move(writer); }
+    void setFileWriter(std::function<bool(const QVariantMap &)> writer) { m_writes.setFileWriter(std::move(writer)); }
     // What the "Mirabind.fetchSets" call's callback does with the call's outcome.
     void onSetsAnswer(const AMFLoaderEventPtr &event);
 
 private:
     friend class TeskCard;
-
-    struct ReadEntry
-    {
-        qint64 setID = 0;
-        std::function<void()> callback;
-    };
-    struct WriteEntry
-    {
-        QString fileName;
-        // Turned into Qt values only when written.
-        AnswerValue data;
-    };
+    friend class SetFetchQueue;
+    friend class CatalogueFiles;
 
     void startLoad();
     void readSeriesFile();
@@ -171,21 +164,10 @@ private:
     void listCard(TeskCard *card);
     void onCardOwnedChanged(TeskCard *card);
 
-    void askForSet(qint64 setID);
-    void sendBatch();
-
-    void startNextRead();
-    void finishRead(const ReadEntry &entry);
-
-    void queueWrite(const QString &fileName, const AnswerValue &data);
-    void onWriteTick();
+    void askForSet(qint64 setID) { m_fetch.ask(setID); }
 
     // True when there is a remote client; otherwise the step runs again once one is given.
     bool clientReady(std::function<void()> retry);
-    static QString setFileName(qint64 setID);
-    QString storagePath(const QString &fileName) const;
-    static qint64 fileAge(const QString &path);
-    static qint64 fileAge(const QFileDevice &file);
 
     // Declared first: it outlives every record that points at it.
     const QString m_storageDir;
@@ -224,20 +206,9 @@ private:
     // Every card ever built, those a record of another kind replaced in the pool included.
     std::vector<std::unique_ptr<TeskCard>> m_ownedCards;
 
-    QList<qint64> m_waiting;
-    QList<qint64> m_inFlight;
-    // The set whose "set_loaded" is being announced: a listener reading it meanwhile, before its
-    // file is written, does not ask for it again.
-    qint64 m_announcing = 0;
-    bool m_busy = false;
-    QTimer m_sendTimer;
-
-    QList<ReadEntry> m_readQueue;
-    bool m_reading = false;
-    QList<WriteEntry> m_writeQueue;
-    QTimer m_writeTimer;
-    std::function<double()> m_memoryProbe;
-    std::function<bool(const QVariantMap &)> m_fileWriter;
+    SetFetchQueue m_fetch{*this};
+    CatalogueFiles m_files{*this, m_storageDir};
+    CatalogueWriteQueue m_writes{m_storageDir, WRITE_INTERVAL};
 
     QTimer m_seriesRetryTimer;
     int m_retryFirst = 1000;
