@@ -111,6 +111,9 @@ void BM_TwentyCatalogueRefreshes(benchmark::State &state)
         AMFLoader client(QStringLiteral("http://127.0.0.1:%1").arg(gateway.port), 60);
         TeskDB store(storage.path());
         store.setClient(&client);
+        // Files are written at once and dropped: the queue holds no answer between refreshes.
+        store.setFileWriter([](const QVariantMap &) { return true; });
+        store.setWriteInterval(1);
         int loads = 0;
         QObject context;
         store.addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) { ++loads; });
@@ -124,7 +127,8 @@ void BM_TwentyCatalogueRefreshes(benchmark::State &state)
             store.fetchCardsForSet(set->id);
         waitUntil([&] {
             const QList<TeskSet *> all = records(store);
-            return std::none_of(all.begin(), all.end(), [&](TeskSet *set) { return store.isSetLoading(set->id); });
+            return !store.isWriting()
+                && std::none_of(all.begin(), all.end(), [&](TeskSet *set) { return store.isSetLoading(set->id); });
         });
 
         QList<QPointer<TeskSet>> seen;
@@ -134,7 +138,7 @@ void BM_TwentyCatalogueRefreshes(benchmark::State &state)
             for (TeskSet *record : records(store))
                 seen << record;
             store.refreshDatabase();
-            if (!waitUntil([&] { return loads == i + 1; })) {
+            if (!waitUntil([&] { return loads == i + 1 && !store.isWriting(); })) {
                 state.SkipWithError("a refresh did not come back");
                 return;
             }
