@@ -1,10 +1,10 @@
 #include "modals/ModalDeleteAccount.h"
 
 #include "core/TraceLog.h"
+#include "core/ViewFactory.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 ModalDeleteAccount::ModalDeleteAccount(QQuickItem *parent)
     : TeskModalWithForm(parent)

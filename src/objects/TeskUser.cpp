@@ -1,8 +1,8 @@
 #include "objects/TeskUser.h"
 
 #include "core/BaseApplication.h"
-#include "core/Loose.h"
 #include "core/TraceLog.h"
+#include "network/Loose.h"
 #include "platform/SecureStore.h"
 
 #include <cmath>
