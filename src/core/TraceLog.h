@@ -16,7 +16,7 @@ public:
     static QString path();
 
     // A secret the log blanks wherever it stands, kept under its holder's name ("session",
-    // "login.password") for the run: a holder keeps its last few values, a value that the new
+    // "login password") for the run: a holder keeps its last few values, a value that the new
     // one starts with (a field being typed) giving way to it; an empty value changes nothing,
     // since a signed-out session or a sent password is no less secret afterwards.
     static void holdSecret(const QString &holder, const QString &value);

@@ -39,7 +39,7 @@ QString ModalDeleteAccount::cancelText() const
 
 void ModalDeleteAccount::setPassword(const QString &password)
 {
-    TraceLog::holdSecret(QStringLiteral("delete.password"), password);
+    TraceLog::holdSecret(QStringLiteral("delete password"), password);
     if (m_password == password)
         return;
     m_password = password;

@@ -49,7 +49,7 @@ void ModalForgot::setRequestEmail(const QString &value) { setField(m_requestEmai
 void ModalForgot::setResetUsername(const QString &value) { setField(m_resetUsername, value); }
 void ModalForgot::setResetCode(const QString &value)
 {
-    TraceLog::holdSecret(QStringLiteral("login.code"), value);
+    TraceLog::holdSecret(QStringLiteral("login code"), value);
     setField(m_resetCode, value);
 }
 

@@ -64,14 +64,14 @@ void ModalLogin::setField(QString &field, const QString &value)
 void ModalLogin::setUsername(const QString &value) { setField(m_username, value); }
 void ModalLogin::setPassword(const QString &value)
 {
-    TraceLog::holdSecret(QStringLiteral("login.password"), value);
+    TraceLog::holdSecret(QStringLiteral("login password"), value);
     setField(m_password, value);
 }
 void ModalLogin::setRegUsername(const QString &value) { setField(m_regUsername, value); }
 void ModalLogin::setRegEmail(const QString &value) { setField(m_regEmail, value); }
 void ModalLogin::setRegPassword(const QString &value)
 {
-    TraceLog::holdSecret(QStringLiteral("signup.password"), value);
+    TraceLog::holdSecret(QStringLiteral("signup password"), value);
     setField(m_regPassword, value);
 }
 

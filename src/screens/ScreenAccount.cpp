@@ -108,7 +108,7 @@ void ScreenAccount::setEmail(const QString &value)
 
 void ScreenAccount::setPassword(const QString &value)
 {
-    TraceLog::holdSecret(QStringLiteral("account.password"), value);
+    TraceLog::holdSecret(QStringLiteral("account password"), value);
     if (m_password == value)
         return;
     m_password = value;
@@ -117,7 +117,7 @@ void ScreenAccount::setPassword(const QString &value)
 
 void ScreenAccount::setPasswordConfirm(const QString &value)
 {
-    TraceLog::holdSecret(QStringLiteral("account.confirm"), value);
+    TraceLog::holdSecret(QStringLiteral("account confirm"), value);
     if (m_passwordConfirm == value)
         return;
     m_passwordConfirm = value;

@@ -103,7 +103,7 @@ TEST(TraceLog, MessagesAreAppendedToTheFileWithoutTheirSecrets)
     TraceLog::holdSecret("session", "sess-0002");
     TraceLog::holdSecret("session", QString());
     for (const char *typed : {"hunt", "hunte", "hunter", "hunter2", "hunter22"})
-        TraceLog::holdSecret("login.password", typed);
+        TraceLog::holdSecret("login password", typed);
     qCInfo(lcTraceTest, "signed in with password=hunter2 as ann");
     qCWarning(lcTraceTest, "second line");
     qCInfo(lcTraceTest, "session sess-0002 kept, typed hunter22, before it sess-0001; hunt on");
