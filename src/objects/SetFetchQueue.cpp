@@ -1,6 +1,6 @@
 #include "objects/SetFetchQueue.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "network/AMFLoader.h"
 #include "objects/CatalogueFiles.h"
 #include "objects/TeskDB.h"
