@@ -227,7 +227,9 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
             }
         }
     }
-    for (const auto &retired : std::as_const(m_retired)) {
+    // Records retired while the list is announced (a clearCache then) wait for the next list.
+    const std::vector<std::unique_ptr<TeskSeries>> replaced = std::exchange(m_retired, {});
+    for (const auto &retired : replaced) {
         handOverCards(retired.get());
         for (TeskSet *set : retired->sets())
             handOverCards(set);
@@ -238,8 +240,7 @@ QVariantList TeskDB::applySeriesList(QVariantList rows)
     m_retryDelay = m_retryFirst;
     m_seriesRetryTimer.stop();
     dispatchEvent(EVENT_SERIES_LOADED);
-    // Every listener has moved to the new records: the replaced ones go.
-    m_retired.clear();
+    // Every listener has moved to the new records; the replaced ones go on return.
     return rows;
 }
 

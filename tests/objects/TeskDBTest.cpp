@@ -358,6 +358,31 @@ TEST_F(TeskDBTest, ASecondSeriesListReplacesSilencesAndReleasesTheOldRecords)
     EXPECT_TRUE(store->collection()->hasCardFromSet(1));
 }
 
+TEST_F(TeskDBTest, RecordsACacheClearingRetiresWhileAListIsAnnouncedLiveUntilTheNextList)
+{
+    loadCatalogue({1});
+    QObject context;
+    QPointer<TeskSet> announced;
+    bool cleared = false;
+    store->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) {
+        if (cleared)
+            return;
+        cleared = true;
+        announced = setNamed(1);
+        gateway.hold();
+        store->clearCache();
+    });
+
+    store->refreshDatabase();
+    ASSERT_TRUE(waitFor([&] { return cleared && gateway.outstanding() == 1; }));
+    // Whoever took the announced records still holds them until the list the clearing asked for.
+    EXPECT_TRUE(announced);
+    gateway.release();
+    ASSERT_TRUE(waitFor([&] { return eventsNamed("series_loaded").size() == 3; }));
+    EXPECT_TRUE(announced.isNull());
+    ASSERT_TRUE(setNamed(1));
+}
+
 TEST_F(TeskDBTest, PricesAreFetchedOnceUntilKnown)
 {
     loadCatalogue({1});
