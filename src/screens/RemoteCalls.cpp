@@ -87,7 +87,7 @@ void RemoteCalls::answer(const AMFLoaderEventPtr &outcome, const Reply &reply)
     if (m_kind == Owner::Dialog && m_context)
         m_context->setShowLoading(false);
     // The sign-out's own alert is all the user hears of such an answer.
-    if (!check(*outcome)) {
+    if (!check(*outcome) || carriesLogout(*outcome)) {
         if (reply.failed)
             reply.failed();
     } else if (!outcome->success) {
