@@ -3,9 +3,9 @@
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
-#include "screens/LocalizedText.h"
-#include "screens/ViewBase.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/LocalizedText.h"
+#include "ui/base/ViewBase.h"
 
 #include <QPointer>
 #include <QQuickItem>

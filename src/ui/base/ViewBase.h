@@ -2,8 +2,8 @@
 
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
-#include "screens/LocalizationRegistry.h"
-#include "screens/RemoteCalls.h"
+#include "ui/base/LocalizationRegistry.h"
+#include "ui/base/RemoteCalls.h"
 
 #include <QPointer>
 

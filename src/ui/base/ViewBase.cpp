@@ -1,6 +1,6 @@
-#include "screens/ViewBase.h"
+#include "ui/base/ViewBase.h"
 
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 
 ViewBase::ViewBase(QObject *owner, RemoteCalls::Owner kind)
     : m_calls(owner, kind)
