@@ -49,7 +49,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcShell, "mirabind.shell", QtInfoMsg)
 
 namespace {
@@ -140,7 +140,7 @@ Mirabind::Mirabind(QQuickItem *parent)
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
-    qCDebug(lcStartup, "worker");
+    qCInfo(lcStartup, "worker");
     instance = this;
     TeskStage::setRoot(this, this);
     setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
@@ -155,7 +155,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     makeRemoteClient();
 
     m_events.dispatchEvent(ON_CREATED);
-    qCDebug(lcStartup, "onCreated");
+    qCInfo(lcStartup, "onCreated");
 }
 
 void Mirabind::makeTextureCaches()
@@ -169,13 +169,13 @@ void Mirabind::makeTextureCaches()
     m_pictures = new PictureCaches(LOGO_CACHE_DIR(), CARD_CACHE_DIR(), this);
     m_pictures->setTextureCaches(logoCache, thumbCache, cardCache);
     m_pictures->setWriter(teskWorker);
-    qCDebug(lcStartup, "texture caches");
+    qCInfo(lcStartup, "texture caches");
 }
 
 void Mirabind::makeStores()
 {
     user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
-    qCDebug(lcStartup, "user");
+    qCInfo(lcStartup, "user");
     database = new TeskDB(AppConfig::instance().storageDir(), user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
@@ -197,9 +197,9 @@ void Mirabind::makeStores()
         setShowLoading(true);
         showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
     });
-    qCDebug(lcStartup, "database");
+    qCInfo(lcStartup, "database");
     qrStore = new QRStore(AppConfig::instance().storageDir(), this);
-    qCDebug(lcStartup, "code store");
+    qCInfo(lcStartup, "code store");
 }
 
 void Mirabind::handOutParts()
@@ -222,11 +222,11 @@ void Mirabind::watchCatalogueLoads()
 {
     // After the stores' own listeners, so the stores act first on these events.
     database->addEventListener(TeskDB::SERIES_LOADING, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: show");
+        qCInfo(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
     database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: hide");
+        qCInfo(lcStartup, "splash: hide");
         m_seriesListLoaded = true;
         hideSplash();
     });
@@ -236,7 +236,7 @@ void Mirabind::watchCatalogueLoads()
         if (m_seriesListLoaded)
             hideSplash();
     });
-    qCDebug(lcStartup, "splash listeners");
+    qCInfo(lcStartup, "splash listeners");
 }
 
 void Mirabind::setPlatform()
@@ -251,7 +251,7 @@ void Mirabind::setPlatform()
     platformName = PLATFORM_ANDROID;
 #endif
     m_context->setIsiOS(isiOS);
-    qCDebug(lcStartup, "platform");
+    qCInfo(lcStartup, "platform");
 }
 
 void Mirabind::pickLanguage()
@@ -265,7 +265,7 @@ void Mirabind::pickLanguage()
         setApplicationData(kCurrentLanguage, LocaleLang::language());
         TeskFont::setLanguage(LocaleLang::language());
     });
-    qCDebug(lcStartup, "language %s", qPrintable(language));
+    qCInfo(lcStartup, "language %s", qPrintable(language));
 }
 
 void Mirabind::makeRemoteClient()
@@ -275,11 +275,11 @@ void Mirabind::makeRemoteClient()
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_TIMEOUT, this, [this](const Event &e) { onAMFTimeout(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_ERROR, this, [this](const Event &e) { onAMFError(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_FAULT, this, [this](const Event &e) { onAMFError(e); });
-    qCDebug(lcStartup, "remote client");
+    qCInfo(lcStartup, "remote client");
 
     amfLoader->addHeader(QStringLiteral("app"), appHeader(user->loggedIn(), user->sessionID()));
     user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
-    qCDebug(lcStartup, "app header");
+    qCInfo(lcStartup, "app header");
     // With its header in place: what the store asked for before now goes out.
     database->setClient(amfLoader);
 }
@@ -327,7 +327,7 @@ void Mirabind::initializeNativeExtensions()
         }
         emit stageMetricsChanged();
     }
-    qCDebug(lcStartup, "device information");
+    qCInfo(lcStartup, "device information");
 
     PushService &push = PlatformServices::push();
     if (push.isSupported()) {
@@ -338,7 +338,7 @@ void Mirabind::initializeNativeExtensions()
         push.addEventListener(PushService::REGISTRATION_CHANGED, this, token);
         push.setup();
     }
-    qCDebug(lcStartup, "push notifications");
+    qCInfo(lcStartup, "push notifications");
 
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported()) {
@@ -347,7 +347,7 @@ void Mirabind::initializeNativeExtensions()
         config.iosStoreId = AppConfig::instance().value(QStringLiteral("rating_ios_id")).toString();
         rating.configure(config);
     }
-    qCDebug(lcStartup, "rating prompt");
+    qCInfo(lcStartup, "rating prompt");
     BaseApplication::initializeNativeExtensions();
 }
 
@@ -361,7 +361,7 @@ void Mirabind::initializeAssets()
     assets->enqueue(kAtlasPicture);
     assets->enqueue(QStringLiteral("assets.xml"));
     assets->enqueue(QStringLiteral("translations.json"));
-    qCDebug(lcStartup, "assets queued");
+    qCInfo(lcStartup, "assets queued");
     BaseApplication::initializeAssets();
 }
 
@@ -376,13 +376,13 @@ void Mirabind::initializeApplication()
         for (const auto &[key, value] : firstRunDefaults())
             defaults.setBoolean(key, value);
         defaults.save();
-        qCDebug(lcStartup, "first-run defaults");
+        qCInfo(lcStartup, "first-run defaults");
     }
     COLLECTION_INCLUDE_VARIANTS = defaults.getBoolean(kIncludeVariants);
     COLLECTION_INCLUDE_SECRETS = defaults.getBoolean(kIncludeSecrets);
     CACHE_ENABLED = defaults.getBoolean(kEnableCache);
     applySwitches();
-    qCDebug(lcStartup, "defaults read");
+    qCInfo(lcStartup, "defaults read");
 }
 
 void Mirabind::onNativeSettingsChange()
@@ -424,7 +424,7 @@ void Mirabind::initializeTheme()
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
-    qCDebug(lcStartup, "theme");
+    qCInfo(lcStartup, "theme");
 }
 
 void Mirabind::initializeScreens()
@@ -468,7 +468,7 @@ void Mirabind::initializeScreens()
 
     m_overlays->createLoadingOverlay();
     fitOverlays();
-    qCDebug(lcStartup, "screens");
+    qCInfo(lcStartup, "screens");
 }
 
 void Mirabind::createMainMenu()
@@ -589,7 +589,7 @@ void Mirabind::startApplication()
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported())
         rating.countLaunch();
-    qCDebug(lcStartup, "start");
+    qCInfo(lcStartup, "start");
 }
 
 void Mirabind::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "modals/ModalForgot.h"
 
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
 #include "ui/base/AppContext.h"
@@ -40,7 +41,11 @@ bool ModalForgot::isValidCodeRequest(const QString &username, const QString &ema
 void ModalForgot::setRequestUsername(const QString &value) { m_form.setField(m_requestUsername, value); }
 void ModalForgot::setRequestEmail(const QString &value) { m_form.setField(m_requestEmail, value); }
 void ModalForgot::setResetUsername(const QString &value) { m_form.setField(m_resetUsername, value); }
-void ModalForgot::setResetCode(const QString &value) { m_form.setField(m_resetCode, value); }
+void ModalForgot::setResetCode(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("login code"), value);
+    m_form.setField(m_resetCode, value);
+}
 
 void ModalForgot::selectTab(int index)
 {

@@ -1,5 +1,6 @@
 #include "modals/ModalLogin.h"
 
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
@@ -55,10 +56,18 @@ bool ModalLogin::isValidEmail(const QString &email)
 }
 
 void ModalLogin::setUsername(const QString &value) { m_form.setField(m_username, value); }
-void ModalLogin::setPassword(const QString &value) { m_form.setField(m_password, value); }
+void ModalLogin::setPassword(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("login password"), value);
+    m_form.setField(m_password, value);
+}
 void ModalLogin::setRegUsername(const QString &value) { m_form.setField(m_regUsername, value); }
 void ModalLogin::setRegEmail(const QString &value) { m_form.setField(m_regEmail, value); }
-void ModalLogin::setRegPassword(const QString &value) { m_form.setField(m_regPassword, value); }
+void ModalLogin::setRegPassword(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("signup password"), value);
+    m_form.setField(m_regPassword, value);
+}
 
 void ModalLogin::selectTab(int index)
 {
