@@ -84,6 +84,7 @@ AMFLoaderRequestPtr RemoteCalls::request(const QString &method, const QVariantLi
 
 void RemoteCalls::answer(const AMFLoaderEventPtr &outcome, const Reply &reply)
 {
+    const QPointer<RemoteCalls> self(this);
     if (m_kind == Owner::Dialog && m_context)
         m_context->setShowLoading(false);
     // The sign-out's own alert is all the user hears of such an answer.
@@ -98,8 +99,9 @@ void RemoteCalls::answer(const AMFLoaderEventPtr &outcome, const Reply &reply)
     } else if (reply.succeeded) {
         reply.succeeded(outcome);
     }
-    // Also after a dialog closed itself above: it is still there until the next turn.
-    if (reply.finished)
+    // Also after a dialog closed itself above (it goes on a later turn), unless its owner
+    // deleted it at once.
+    if (reply.finished && self)
         reply.finished(outcome);
 }
 
