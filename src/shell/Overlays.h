@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/AlertCallback.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -21,7 +23,7 @@ class Overlays : public QObject
     Q_OBJECT
 
 public:
-    using AlertCallback = std::function<void(const QString &label)>;
+    using AlertCallback = ::AlertCallback;
 
     // Both layers are made on root, the application item, and fill its stage. A dialog shown
     // here is handed the context.

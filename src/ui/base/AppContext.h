@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Overlays.h"
+#include "ui/base/AlertCallback.h"
 
 #include <QList>
 #include <QObject>
@@ -13,6 +13,7 @@
 
 class AMFLoader;
 class PictureCaches;
+class QQuickItem;
 class QRStore;
 class TeskAlert;
 class TeskCard;
@@ -33,7 +34,7 @@ class AppContext : public QObject
     Q_OBJECT
 
 public:
-    using AlertCallback = Overlays::AlertCallback;
+    using AlertCallback = ::AlertCallback;
 
     // The stores and the client as the application holds them at the moment of asking.
     struct Stores
