@@ -91,7 +91,7 @@ QString Mirabind::pickStartLanguage(const QVariant &stored, const QString &devic
 
 QVariantMap Mirabind::appHeader(bool withSession, const QString &sessionID)
 {
-    QVariantMap header{{QStringLiteral("id"), APPID}, {QStringLiteral("version"), APPVERSION}};
+    QVariantMap header{{QStringLiteral("id"), APPID.get()}, {QStringLiteral("version"), APPVERSION.get()}};
     if (withSession)
         header.insert(QStringLiteral("sessionid"), sessionID);
     return header;

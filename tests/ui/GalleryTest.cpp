@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "UiFixture.h"
 
 #include "core/ScreenNavigatorBase.h"
@@ -112,10 +113,10 @@ TEST_F(Gallery, ScreenWithHeaderAndControls)
     s->getMenuBar()->showSearch();
     s->getMenuBar()->onSearchTextChange("Charizard");
     save("menubar-search");
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     s->getMenuBar()->hideSearch();
     save("screen-controls-ja");
-    LocaleLang::setLanguage(LocaleLang::English);
 }
 
 TEST_F(Gallery, Dialogs)
