@@ -2,6 +2,7 @@
 
 #include "core/ActivationTracker.h"
 #include "core/BaseApplication.h"
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
@@ -107,6 +108,7 @@ void ScreenAccount::setEmail(const QString &value)
 
 void ScreenAccount::setPassword(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account password"), value);
     if (m_password == value)
         return;
     m_password = value;
@@ -115,6 +117,7 @@ void ScreenAccount::setPassword(const QString &value)
 
 void ScreenAccount::setPasswordConfirm(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account confirm"), value);
     if (m_passwordConfirm == value)
         return;
     m_passwordConfirm = value;
