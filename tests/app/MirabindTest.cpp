@@ -193,7 +193,7 @@ TEST_F(StartUpFixture, LanguageIsStoredAndFollowsChanges)
 {
     start();
     EXPECT_EQ(app->getApplicationData("current_language").toString(), Mirabind::pickStartLanguage({}, QLocale::system().uiLanguages().value(0)));
-    LocaleLang::setLanguage("fr");
+    state.setLanguage("fr");
     EXPECT_EQ(app->getApplicationData("current_language").toString(), "fr");
 }
 

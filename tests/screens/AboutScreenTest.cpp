@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -38,14 +40,17 @@ protected:
             opened << url.toString();
             return true;
         });
+        state.emplace();
         ASSERT_NO_FATAL_FAILURE(open());
     }
     void TearDown() override
     {
         Utils::setUrlOpener({});
-        LocaleLang::setLanguage(LocaleLang::English);
+        state.reset();
         ScreensFixture::TearDown();
     }
+    // Made once the app runs, so that it holds the app's language table.
+    std::optional<AppStateGuard> state;
     void open()
     {
         app->showMenu();
