@@ -159,3 +159,11 @@ void BaseApplication::startApplication()
 }
 
 void BaseApplication::onStageResized() {}
+
+QVariantMap BaseApplication::appHeader(bool withSession, const QString &sessionID)
+{
+    QVariantMap header{{QStringLiteral("id"), APPID.get()}, {QStringLiteral("version"), APPVERSION.get()}};
+    if (withSession)
+        header.insert(QStringLiteral("sessionid"), sessionID);
+    return header;
+}

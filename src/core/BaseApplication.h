@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AssetManager;
@@ -34,6 +35,8 @@ public:
     static inline AppValue<qreal> stageWidth{0};
     static inline AppValue<qreal> stageHeight{0};
     static inline AppValue<AssetManager *> assets{nullptr};
+    // The "app" call header: the application's id and version, and the session when asked.
+    static QVariantMap appHeader(bool withSession, const QString &sessionID);
 
     explicit BaseApplication(QQuickItem *parent = nullptr);
     ~BaseApplication() override;
