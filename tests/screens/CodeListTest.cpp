@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cmath>
+
 using testsupport::waitFor;
 
 namespace {
@@ -347,4 +349,40 @@ TEST_F(CodeList, ScannerUnsupportedSaysSoAndNeverScans)
     scanner->calls.removeAll("isSupported");
     EXPECT_TRUE(scanner->calls.isEmpty()) << scanner->calls.join(", ").toStdString();
     delete fresh;
+}
+
+TEST_F(CodeList, TheCameraFrameIsWhereTheSquareStandsOnTheStageAndFollowsItWhenItMoves)
+{
+    open({});
+    ModalScannerViewPort *dialog = openScanner();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(scanner->isScanning());
+    QQuickItem *box = dialog->scannerBox();
+    ASSERT_TRUE(box);
+    const auto frameOf = [&] {
+        settle();
+        const QRectF square = box->mapRectToScene(box->boundingRect());
+        return QRect(int(std::floor(square.x() + 5.5)), int(std::floor(square.y() + 5.5)), int(square.width()) - 10,
+                     int(square.height()) - 10);
+    };
+    const QRect standing = frameOf();
+    // The square stands centred across the window, in the dialog the layer centred.
+    EXPECT_EQ(standing.left() + standing.width() / 2, 270);
+    EXPECT_TRUE(dialog->mapRectToScene(dialog->boundingRect()).contains(box->mapRectToScene(box->boundingRect())));
+    EXPECT_EQ(scanner->lastViewport, standing) << "the frame handed at the start";
+    EXPECT_EQ(scanner->calls.count("moveViewport"), 0) << "the start was handed the right place";
+
+    // A code long enough to wrap makes the dialog taller; the layer centres it again.
+    ASSERT_TRUE(scanner->read(QString(120, 'K')));
+    const QRect moved = frameOf();
+    ASSERT_LT(moved.y(), standing.y()) << "the square has moved up";
+    EXPECT_EQ(scanner->lastViewport, moved);
+    EXPECT_EQ(dialog->viewport(), moved);
+
+    // The pause ends: the text goes, the square comes back, the frame with it.
+    ASSERT_TRUE(waitFor([&] { return dialog->isScanningAllowed(); }, 3000));
+    EXPECT_EQ(frameOf(), standing);
+    EXPECT_EQ(scanner->lastViewport, standing);
+    dialog->closeModal();
+    settle();
 }
