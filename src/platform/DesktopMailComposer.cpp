@@ -136,6 +136,7 @@ QByteArray DesktopMailComposer::emlText(const MailMessage &message, const QByteA
 
 bool DesktopMailComposer::compose(const MailMessage &message)
 {
+    m_unopened.clear();
     if (!QDir().mkpath(m_dir)) {
         qWarning("DesktopMailComposer: cannot make %s", qPrintable(m_dir));
         return false;
@@ -148,5 +149,7 @@ bool DesktopMailComposer::compose(const MailMessage &message)
         return false;
     }
     m_lastFile = path;
-    return m_opener(QUrl::fromLocalFile(path));
+    if (!m_opener(QUrl::fromLocalFile(path)))
+        m_unopened = path;
+    return true;
 }

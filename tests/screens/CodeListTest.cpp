@@ -126,7 +126,8 @@ TEST_F(CodeList, SelectCopyMailAndDeleteByTaps)
     // Select all, then one row off: the label follows.
     tapAction(0);
     ASSERT_TRUE(waitFor([&] { return screen->selectLabel() == LocaleLang::localize("qrcodes.select_none"); }));
-    EXPECT_TRUE(std::all_of(rows().begin(), rows().end(), [](QRListRenderer *r) { return r->checked(); }));
+    const QList<QRListRenderer *> all = rows();
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](QRListRenderer *r) { return r->checked(); }));
     tap(rows().at(1));
     EXPECT_FALSE(store->qrCodes().at(1)->selected());
     ASSERT_TRUE(waitFor([&] { return screen->selectLabel() == LocaleLang::localize("qrcodes.select_all"); }));
@@ -174,7 +175,7 @@ TEST_F(CodeList, NoMailClientIsReported)
         QString message;
     } cases[] = {
         {"no client", false, true, "Android", LocaleLang::localize("qrcodes.no_client")},
-        {"nothing opens the draft", true, false, "Android", LocaleLang::localize("qrcodes.no_client")},
+        {"the composer takes nothing", true, false, "Android", LocaleLang::localize("qrcodes.no_client")},
         {"on iOS the hint follows", false, true, "iOS", LocaleLang::localize("qrcodes.no_client") + "\n" + ScreenQRCodes::IOS_MAIL_HINT},
     };
     const QString platform = BaseApplication::platformName;
