@@ -31,6 +31,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -89,6 +93,45 @@ protected:
         ASSERT_FALSE(bars.isEmpty());
         QQuickItem *bar = bars.first();
         tap(bar, QPointF(bar->width() * (index == 0 ? 0.25 : 0.75), 0.03 * Mirabind::STAGE_HEIGHT_PROPORTIONAL));
+    }
+    // Where the tab bar's underline is drawn on the window: its scene x from the left of its
+    // first dark pixel to the right of its last; empty when none is drawn.
+    std::optional<std::pair<int, int>> underlineOnWindow(QQuickItem *root)
+    {
+        const QList<QQuickItem *> bars = components(root, "AccountTabBar");
+        if (bars.isEmpty())
+            return std::nullopt;
+        QQuickItem *bar = bars.first();
+        const QImage shot = window->grabWindow();
+        const QPointF strip = bar->mapToScene({0, 0.06 * Mirabind::STAGE_HEIGHT_PROPORTIONAL});
+        int first = -1, last = -1;
+        for (int x = int(strip.x()); x < int(strip.x() + bar->width()); ++x) {
+            for (int dy = 5; dy <= 8; ++dy) {
+                if (qGray(shot.pixel(x, int(strip.y()) + dy)) < 100) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        if (first < 0)
+            return std::nullopt;
+        return std::make_pair(first, last + 1);
+    }
+    // The underline stands centred under the tab of that index, 0.3 of a tab wide.
+    bool underlineUnder(QQuickItem *root, int index)
+    {
+        const QList<QQuickItem *> bars = components(root, "AccountTabBar");
+        const auto run = underlineOnWindow(root);
+        if (bars.isEmpty() || !run)
+            return false;
+        const qreal tabWidth = std::round(0.5 * bars.first()->width() - 0.5);
+        const qreal centre = bars.first()->mapToScene({tabWidth / 2 + index * tabWidth, 0}).x();
+        return std::abs((run->first + run->second) / 2.0 - centre) <= 1.5
+            && std::abs(run->second - run->first - std::round(0.3 * tabWidth)) <= 2;
+    }
+    void waitUnderlineUnder(QQuickItem *root, int index)
+    {
+        ASSERT_TRUE(waitFor([&] { settle(); return underlineUnder(root, index); }, 3000)) << "under tab " << index;
     }
     // Presses the alert's button by its label, through a tap.
     void answerAlert(const QString &label)
@@ -533,6 +576,36 @@ TEST_F(AccountFlows, TheAccountScreenWithoutASignedInUserGoesHome)
 
 namespace {
 
+TEST_F(AccountFlows, TheTabUnderlineStandsUnderItsTabFromTheOpeningAndSlidesOnlyOnASwitch)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"the sign-in dialog", [&] { app->showLoginDialog(); }},
+        {"the login code dialog", [&] { app->showModal(ModalForgot::create()); }},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        for (int opening = 0; opening < 2; ++opening) {
+            dialog.open();
+            settle();
+            auto *shown = topPopUp<TeskModal>();
+            ASSERT_TRUE(shown);
+            // At the first frame, with no time for a slide.
+            EXPECT_TRUE(underlineUnder(shown, 0)) << "opening " << opening << ": drawn at "
+                                                  << underlineOnWindow(shown).value_or(std::pair{-1, -1}).first;
+            tapTab(shown, 1);
+            ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(shown, 1));
+            tapTab(shown, 0);
+            ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(shown, 0));
+            shown->closeModal(false, true);
+            settle();
+        }
+    }
+}
+
 TEST_F(AccountFlows, Gallery)
 {
     app->showLoginDialog();
@@ -542,6 +615,7 @@ TEST_F(AccountFlows, Gallery)
     saveShot("account-login");
     tapTab(login, 1);
     typeInto(login, 0, "newcomer");
+    ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(login, 1));
     saveShot("account-signup");
     tapButton(login, tr("account.create_account"));
     saveShot("account-signup-missing-fields");
@@ -552,6 +626,7 @@ TEST_F(AccountFlows, Gallery)
     ASSERT_TRUE(forgot);
     saveShot("account-forgot-request");
     tapTab(forgot, 1);
+    ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(forgot, 1));
     saveShot("account-forgot-code");
     forgot->closeModal(false, true);
     settle();
