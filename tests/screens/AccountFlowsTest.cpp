@@ -676,12 +676,25 @@ namespace {
 
 TEST_F(AccountFlows, TheDesktopPictureDialogLoadsAndADismissalEndsThePick)
 {
+    // A user whose pictures folder is there; the application runs elsewhere.
+    testsupport::ScratchDir home;
+    QDir(home.path()).mkpath("Pictures");
+    const QByteArray realHome = qgetenv("HOME"), realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
     DesktopPhotoLibrary library;
     QSignalSpy selected(&library, &PhotoLibraryService::selected);
     library.browse();
     settle();
+    qputenv("HOME", realHome);
+    if (!realConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", realConfig);
     auto pickers = itemsOf<DesktopPhotoPicker>(window->contentItem());
     ASSERT_EQ(pickers.size(), 1) << "the view with its file dialog was made";
+    const QList<QObject *> dialogs = pickers.first()->findChildren<QObject *>();
+    const auto dialog = std::find_if(dialogs.begin(), dialogs.end(), [](QObject *o) { return o->inherits("QQuickFileDialog"); });
+    ASSERT_NE(dialog, dialogs.end());
+    EXPECT_EQ((*dialog)->property("currentFolder").toUrl().toString(), QUrl::fromLocalFile(home.file("Pictures")).toString());
     pickers.first()->onDismissed();
     ASSERT_TRUE(waitFor([&] { return selected.count() == 1; }));
     EXPECT_TRUE(selected.first().first().value<QList<PhotoAsset>>().isEmpty());
