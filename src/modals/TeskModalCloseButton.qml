@@ -36,19 +36,25 @@ TapSprite {
 
     // The dark form's white strokes, drawn as the icon draws its own: corner to corner of the
     // middle 14 of its 24 units, 2 units thick.
-    Repeater {
-        model: button.dark ? [45, -45] : []
+    Rectangle {
+        anchors.centerIn: cross
+        width: cross.width * 14 * Math.SQRT2 / 24
+        height: Math.max(2, cross.width / 12)
+        radius: height / 2
+        rotation: 45
+        antialiasing: true
+        visible: button.dark
+        color: "#FFFFFF"
+    }
 
-        Rectangle {
-            required property int modelData
-
-            anchors.centerIn: cross
-            width: cross.width * 14 * Math.SQRT2 / 24
-            height: Math.max(2, cross.width / 12)
-            radius: height / 2
-            rotation: modelData
-            antialiasing: true
-            color: "#FFFFFF"
-        }
+    Rectangle {
+        anchors.centerIn: cross
+        width: cross.width * 14 * Math.SQRT2 / 24
+        height: Math.max(2, cross.width / 12)
+        radius: height / 2
+        rotation: -45
+        antialiasing: true
+        visible: button.dark
+        color: "#FFFFFF"
     }
 }
