@@ -1,7 +1,7 @@
 #include "screens/MailDraftNotice.h"
 
 #include "platform/MailComposer.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QDir>

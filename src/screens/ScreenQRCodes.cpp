@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalScannerViewPort.h"
 #include "objects/QRCode.h"
 #include "objects/QRStore.h"
@@ -9,9 +10,8 @@
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
 #include "screens/MailDraftNotice.h"
-#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
 

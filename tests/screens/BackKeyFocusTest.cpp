@@ -11,7 +11,7 @@
 #include "platform/PlatformServices.h"
 #include "screens/ScreenAccount.h"
 #include "ui/MainMenu.h"
-#include "ui/TeskAlert.h"
+#include "modals/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "utils/LocaleLang.h"
 

@@ -10,7 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "screens/ScreenAbout.h"
 #include "screens/ScreenQRCodes.h"
-#include "ui/TeskAlert.h"
+#include "modals/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/renderers/QRListRenderer.h"
 #include "utils/LocaleLang.h"
