@@ -664,7 +664,14 @@ void TeskDB::fetchPricesForCard(double cardID)
             return;
         }
         const QVariantMap params = event->params.toMap();
-        TeskCard *card = self->fetchCard(Loose::toNumber(params.value(QStringLiteral("cardid"))));
+        const QVariant answeredID = params.value(QStringLiteral("cardid"));
+        const double answered = Loose::toNumber(answeredID);
+        // Without its card id the answer can't be placed, but the card that asked still waits.
+        if (!Loose::truthy(answeredID) || std::isnan(answered)) {
+            self->dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
+            return;
+        }
+        TeskCard *card = self->fetchCard(answered);
         if (!card)
             return;
         QList<CardPrice> prices;
