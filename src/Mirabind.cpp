@@ -3,6 +3,7 @@
 #include "GlobalAnswers.h"
 
 #include "LayoutMetrics.h"
+#include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
 #include "core/Loose.h"
@@ -196,6 +197,8 @@ Mirabind::Mirabind(QQuickItem *parent)
             hideSplash();
     });
     qCDebug(lcStartup, "splash listeners");
+    // Back in front, a user waiting on "Loading Data" is not kept waiting for the retry's pause.
+    connect(ActivationTracker::instance(), &ActivationTracker::activated, database, &TeskDB::retrySeriesNow);
 
 #if defined(Q_OS_IOS)
     isiOS = true;

@@ -261,6 +261,12 @@ void TeskDB::onSeriesLoadFail()
     m_retryDelay = std::min(m_retryDelay * 2, m_retryMax);
 }
 
+void TeskDB::retrySeriesNow()
+{
+    if (m_seriesRetryTimer.isActive())
+        refreshDatabase();
+}
+
 QVariantList TeskDB::applySeriesList(QVariantList rows)
 {
     m_english.clear();

@@ -88,6 +88,36 @@ TEST_F(TeskDBTest, AFailingServerIsRetriedWithAGrowingPause)
     EXPECT_EQ(store->nextSeriesRetryDelay(), 10);
 }
 
+// Without a gateway the pause between retries stops growing at 10 s, and a retry that waits for
+// its pause goes out at once when asked (the application became active again).
+TEST_F(TeskDBTest, TheSeriesRetryPauseStopsAtTenSecondsAndAWaitingRetryCanGoAtOnce)
+{
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    makeStore();
+    store->initialize();
+    ASSERT_TRUE(waitFor([&] { return store->scheduledSeriesRetry() > 0; }));
+    QList<int> pauses{store->scheduledSeriesRetry()};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const qsizetype loadings = eventsNamed("series_loading").size();
+        store->retrySeriesNow();
+        EXPECT_EQ(eventsNamed("series_loading").size(), loadings + 1) << "sent within the call";
+        EXPECT_EQ(store->scheduledSeriesRetry(), -1) << "nothing waits while it travels";
+        ASSERT_TRUE(waitFor([&] { return store->scheduledSeriesRetry() > 0; }));
+        pauses << store->scheduledSeriesRetry();
+    }
+    EXPECT_EQ(pauses, (QList<int>{1000, 2000, 4000, 8000, 10000, 10000}));
+    EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 6);
+
+    // Once a list has come nothing waits, and asking sends nothing.
+    answerSeries({rows::series(100, 1, 10, {11})});
+    store->retrySeriesNow();
+    ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); }));
+    EXPECT_EQ(store->scheduledSeriesRetry(), -1);
+    store->retrySeriesNow();
+    testsupport::processEvents();
+    EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 7);
+}
+
 TEST_F(TeskDBTest, WhatIsAskedForBeforeThereIsAClientGoesOutOnceOneIsGiven)
 {
     gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) {
