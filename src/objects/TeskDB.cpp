@@ -137,8 +137,7 @@ void TeskDB::setCacheFolders(const QString &logos, const QString &cards)
 
 void TeskDB::setCountingSwitches(bool includeVariants, bool includeSecrets)
 {
-    m_context.includeVariants = includeVariants;
-    m_context.includeSecrets = includeSecrets;
+    m_context.setCounting(includeVariants, includeSecrets);
 }
 
 void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
