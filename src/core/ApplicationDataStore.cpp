@@ -90,7 +90,6 @@ bool ApplicationDataStore::flush()
         qWarning("ApplicationDataStore: %s could not be moved aside; not writing over it", qPrintable(m_path));
         return false;
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Like the platform stores: ask for room before writing.
     const QStorageInfo storage(QFileInfo(m_path).absolutePath());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < 10000) {
@@ -98,7 +97,7 @@ bool ApplicationDataStore::flush()
         return false;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!StorageFiles::openForWriting(file)) {
         qWarning("ApplicationDataStore: cannot write %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
         return false;
     }

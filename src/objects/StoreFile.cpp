@@ -31,9 +31,8 @@ StoreFile::ReadResult StoreFile::readJson(const QString &path, bool wantArray)
 
 bool StoreFile::writeJson(const QString &path, const QJsonDocument &document)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(document.toJson(QJsonDocument::Compact));
         if (file.commit())
             return true;
