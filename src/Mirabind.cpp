@@ -6,12 +6,22 @@
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
-#include "core/Loose.h"
+#include "core/ScreenNavigator.h"
 #include "core/TextureCache.h"
+#include "core/ViewFactory.h"
+#include "modals/ModalWhatsNew.h"
+#include "modals/TeskAlert.h"
+#include "modals/TeskModal.h"
+#include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
 #include "network/AMFLoaderEvent.h"
+#include "network/Loose.h"
 #include "objects/QRStore.h"
+#include "objects/TeskCard.h"
+#include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
+#include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
 #include "objects/TeskUser.h"
 #include "platform/DeviceInfoService.h"
 #include "platform/NativeDefaults.h"
@@ -19,27 +29,17 @@
 #include "platform/PushService.h"
 #include "platform/RatingPromptService.h"
 #include "resources/TeskFont.h"
-#include "utils/LocaleLang.h"
-#include "workers/TeskWorker.h"
-#include "core/ScreenNavigator.h"
-#include "modals/ModalWhatsNew.h"
-#include "modals/TeskModal.h"
-#include "modals/TeskModalContainer.h"
-#include "objects/TeskCard.h"
-#include "objects/TeskCollection.h"
-#include "objects/TeskSeries.h"
-#include "objects/TeskSet.h"
-#include "ui/MainMenu.h"
-#include "ui/ScreenDrawers.h"
-#include "ui/TeskAlert.h"
-#include "ui/Overlays.h"
-#include "ui/ViewFactory.h"
-#include "ui/components/PictureCaches.h"
 #include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
-#include "shell/AppContext.h"
+#include "shell/Overlays.h"
 #include "shell/TeskStage.h"
+#include "ui/MainMenu.h"
+#include "ui/ScreenDrawers.h"
+#include "ui/base/AppContext.h"
+#include "ui/components/PictureCaches.h"
+#include "utils/LocaleLang.h"
 #include "utils/TimeUtils.h"
+#include "workers/TeskWorker.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,7 +50,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcShell, "mirabind.shell", QtInfoMsg)
 
 namespace {
@@ -135,7 +135,7 @@ Mirabind::Mirabind(QQuickItem *parent)
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
-    qCDebug(lcStartup, "worker");
+    qCInfo(lcStartup, "worker");
     instance = this;
     TeskStage::setRoot(this, this);
     setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
@@ -150,10 +150,10 @@ Mirabind::Mirabind(QQuickItem *parent)
     m_pictures = new PictureCaches(LOGO_CACHE_DIR(), CARD_CACHE_DIR(), this);
     m_pictures->setTextureCaches(logoCache, thumbCache, cardCache);
     m_pictures->setWriter(teskWorker);
-    qCDebug(lcStartup, "texture caches");
+    qCInfo(lcStartup, "texture caches");
 
     user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
-    qCDebug(lcStartup, "user");
+    qCInfo(lcStartup, "user");
     database = new TeskDB(AppConfig::instance().storageDir(), user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
@@ -175,18 +175,18 @@ Mirabind::Mirabind(QQuickItem *parent)
         setShowLoading(true);
         showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
     });
-    qCDebug(lcStartup, "database");
+    qCInfo(lcStartup, "database");
     qrStore = new QRStore(AppConfig::instance().storageDir(), this);
-    qCDebug(lcStartup, "code store");
+    qCInfo(lcStartup, "code store");
     fillContext();
 
     // After the stores' own listeners, so the stores act first on these events.
     database->addEventListener(TeskDB::SERIES_LOADING, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: show");
+        qCInfo(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
     database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: hide");
+        qCInfo(lcStartup, "splash: hide");
         m_seriesListLoaded = true;
         hideSplash();
     });
@@ -196,7 +196,7 @@ Mirabind::Mirabind(QQuickItem *parent)
         if (m_seriesListLoaded)
             hideSplash();
     });
-    qCDebug(lcStartup, "splash listeners");
+    qCInfo(lcStartup, "splash listeners");
     // Back in front, a user waiting on "Loading Data" is not kept waiting for the retry's pause.
     connect(ActivationTracker::instance(), &ActivationTracker::activated, database, &TeskDB::retrySeriesNow);
 
@@ -210,7 +210,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     platformName = PLATFORM_ANDROID;
 #endif
     m_context->setIsiOS(isiOS);
-    qCDebug(lcStartup, "platform");
+    qCInfo(lcStartup, "platform");
 
     m_locale = std::make_unique<LocaleLang>(supportedLanguages(), LocaleLang::English);
     const QString language = pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage());
@@ -221,23 +221,23 @@ Mirabind::Mirabind(QQuickItem *parent)
         setApplicationData(kCurrentLanguage, LocaleLang::language());
         TeskFont::setLanguage(LocaleLang::language());
     });
-    qCDebug(lcStartup, "language %s", qPrintable(language));
+    qCInfo(lcStartup, "language %s", qPrintable(language));
 
     amfLoader = new AMFLoader(AppConfig::instance().gateway(), 10, this);
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_LOADED, this, [this](const Event &e) { onAMFData(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_TIMEOUT, this, [this](const Event &e) { onAMFTimeout(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_ERROR, this, [this](const Event &e) { onAMFError(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_FAULT, this, [this](const Event &e) { onAMFError(e); });
-    qCDebug(lcStartup, "remote client");
+    qCInfo(lcStartup, "remote client");
 
     amfLoader->addHeader(QStringLiteral("app"), appHeader(user->loggedIn(), user->sessionID()));
     user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
-    qCDebug(lcStartup, "app header");
+    qCInfo(lcStartup, "app header");
     // With its header in place: what the store asked for before now goes out.
     database->setClient(amfLoader);
 
     m_events.dispatchEvent(ON_CREATED);
-    qCDebug(lcStartup, "onCreated");
+    qCInfo(lcStartup, "onCreated");
 }
 
 Mirabind::~Mirabind()
@@ -321,7 +321,7 @@ void Mirabind::initializeNativeExtensions()
         }
         emit stageMetricsChanged();
     }
-    qCDebug(lcStartup, "device information");
+    qCInfo(lcStartup, "device information");
 
     PushService &push = PlatformServices::push();
     if (push.isSupported()) {
@@ -332,7 +332,7 @@ void Mirabind::initializeNativeExtensions()
         push.addEventListener(PushService::REGISTRATION_CHANGED, this, token);
         push.setup();
     }
-    qCDebug(lcStartup, "push notifications");
+    qCInfo(lcStartup, "push notifications");
 
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported()) {
@@ -341,7 +341,7 @@ void Mirabind::initializeNativeExtensions()
         config.iosStoreId = AppConfig::instance().value(QStringLiteral("rating_ios_id")).toString();
         rating.configure(config);
     }
-    qCDebug(lcStartup, "rating prompt");
+    qCInfo(lcStartup, "rating prompt");
     BaseApplication::initializeNativeExtensions();
 }
 
@@ -355,7 +355,7 @@ void Mirabind::initializeAssets()
     assets->enqueue(kAtlasPicture);
     assets->enqueue(QStringLiteral("assets.xml"));
     assets->enqueue(QStringLiteral("translations.json"));
-    qCDebug(lcStartup, "assets queued");
+    qCInfo(lcStartup, "assets queued");
     BaseApplication::initializeAssets();
 }
 
@@ -370,13 +370,13 @@ void Mirabind::initializeApplication()
         for (const auto &[key, value] : firstRunDefaults())
             defaults.setBoolean(key, value);
         defaults.save();
-        qCDebug(lcStartup, "first-run defaults");
+        qCInfo(lcStartup, "first-run defaults");
     }
     COLLECTION_INCLUDE_VARIANTS = defaults.getBoolean(kIncludeVariants);
     COLLECTION_INCLUDE_SECRETS = defaults.getBoolean(kIncludeSecrets);
     CACHE_ENABLED = defaults.getBoolean(kEnableCache);
     applySwitches();
-    qCDebug(lcStartup, "defaults read");
+    qCInfo(lcStartup, "defaults read");
 }
 
 void Mirabind::onNativeSettingsChange()
@@ -418,7 +418,7 @@ void Mirabind::initializeTheme()
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
-    qCDebug(lcStartup, "theme");
+    qCInfo(lcStartup, "theme");
 }
 
 void Mirabind::initializeScreens()
@@ -458,7 +458,7 @@ void Mirabind::initializeScreens()
 
     m_overlays->createLoadingOverlay();
     fitOverlays();
-    qCDebug(lcStartup, "screens");
+    qCInfo(lcStartup, "screens");
 }
 
 void Mirabind::createMainMenu()
@@ -579,7 +579,7 @@ void Mirabind::startApplication()
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported())
         rating.countLaunch();
-    qCDebug(lcStartup, "start");
+    qCInfo(lcStartup, "start");
 }
 
 void Mirabind::keyPressEvent(QKeyEvent *event)

@@ -1,9 +1,10 @@
 #include "modals/ModalDeleteAccount.h"
 
+#include "core/TraceLog.h"
+#include "core/ViewFactory.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 ModalDeleteAccount::ModalDeleteAccount(QQuickItem *parent)
     : TeskModalWithForm(parent)
@@ -38,6 +39,7 @@ QString ModalDeleteAccount::cancelText() const
 
 void ModalDeleteAccount::setPassword(const QString &password)
 {
+    TraceLog::holdSecret(QStringLiteral("delete password"), password);
     if (m_password == password)
         return;
     m_password = password;

@@ -1,8 +1,9 @@
 #include "modals/ModalForgot.h"
 
+#include "core/TraceLog.h"
+#include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 namespace {
 using Kind = LocalizedTextSet::Kind;
@@ -46,7 +47,11 @@ void ModalForgot::setField(QString &field, const QString &value)
 void ModalForgot::setRequestUsername(const QString &value) { setField(m_requestUsername, value); }
 void ModalForgot::setRequestEmail(const QString &value) { setField(m_requestEmail, value); }
 void ModalForgot::setResetUsername(const QString &value) { setField(m_resetUsername, value); }
-void ModalForgot::setResetCode(const QString &value) { setField(m_resetCode, value); }
+void ModalForgot::setResetCode(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("login code"), value);
+    setField(m_resetCode, value);
+}
 
 void ModalForgot::selectTab(int index)
 {

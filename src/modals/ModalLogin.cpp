@@ -1,12 +1,13 @@
 #include "modals/ModalLogin.h"
 
+#include "core/TraceLog.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
 #include "objects/TeskUser.h"
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 namespace {
 using Kind = LocalizedTextSet::Kind;
@@ -61,10 +62,18 @@ void ModalLogin::setField(QString &field, const QString &value)
 }
 
 void ModalLogin::setUsername(const QString &value) { setField(m_username, value); }
-void ModalLogin::setPassword(const QString &value) { setField(m_password, value); }
+void ModalLogin::setPassword(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("login password"), value);
+    setField(m_password, value);
+}
 void ModalLogin::setRegUsername(const QString &value) { setField(m_regUsername, value); }
 void ModalLogin::setRegEmail(const QString &value) { setField(m_regEmail, value); }
-void ModalLogin::setRegPassword(const QString &value) { setField(m_regPassword, value); }
+void ModalLogin::setRegPassword(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("signup password"), value);
+    setField(m_regPassword, value);
+}
 
 void ModalLogin::selectTab(int index)
 {

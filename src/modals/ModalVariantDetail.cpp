@@ -1,9 +1,9 @@
 #include "modals/ModalVariantDetail.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskCardVariant.h"
-#include "ui/renderers/CardVariantListRenderer.h"
 #include "ui/TeskColumnLayout.h"
-#include "ui/ViewFactory.h"
+#include "ui/renderers/CardVariantListRenderer.h"
 
 ModalVariantDetail::ModalVariantDetail(QQuickItem *parent)
     : TeskModal(parent)

@@ -2,10 +2,10 @@
 
 #include "core/BaseApplication.h"
 #include "core/TapSprite.h"
+#include "core/ViewFactory.h"
 #include "modals/TeskModalContainer.h"
-#include "shell/AppContext.h"
 #include "ui/TeskColumnLayout.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "modals/TeskModalWithForm.h"
 
+#include "core/ViewFactory.h"
 #include "modals/TeskFormButtons.h"
 #include "modals/TeskFormText.h"
 #include "ui/TeskColumnLayout.h"
-#include "ui/ViewFactory.h"
 
 #include <QColor>
 

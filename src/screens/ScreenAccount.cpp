@@ -2,6 +2,8 @@
 
 #include "core/ActivationTracker.h"
 #include "core/BaseApplication.h"
+#include "core/TraceLog.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
 #include "modals/ModalLogin.h"
@@ -9,9 +11,8 @@
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/TimeUtils.h"
 
@@ -107,6 +108,7 @@ void ScreenAccount::setEmail(const QString &value)
 
 void ScreenAccount::setPassword(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account password"), value);
     if (m_password == value)
         return;
     m_password = value;
@@ -115,6 +117,7 @@ void ScreenAccount::setPassword(const QString &value)
 
 void ScreenAccount::setPasswordConfirm(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account confirm"), value);
     if (m_passwordConfirm == value)
         return;
     m_passwordConfirm = value;

@@ -1,7 +1,7 @@
 #include "screens/TeskScreenWithMenu.h"
 
+#include "core/ViewFactory.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
 
 TeskScreenWithMenu::TeskScreenWithMenu(QQuickItem *parent)
     : TeskScreen(parent)

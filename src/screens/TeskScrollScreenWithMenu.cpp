@@ -1,9 +1,9 @@
 #include "screens/TeskScrollScreenWithMenu.h"
 
+#include "core/ViewFactory.h"
 #include "screens/TeskScrollPane.h"
 #include "ui/TeskColumnLayout.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
 
 TeskScrollScreenWithMenu::TeskScrollScreenWithMenu(QQuickItem *parent)
     : TeskScreenWithMenu(parent)

@@ -3,12 +3,15 @@
 // password, code or session id is anywhere but the secure store.
 #include "ScreensFixture.h"
 
+#include "core/TraceLog.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalLogin.h"
 #include "modals/ModalRegisterApple.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
+#include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
 #include "platform/DesktopPhotoLibrary.h"
 #include "platform/FakeAppleSignIn.h"
@@ -18,7 +21,6 @@
 #include "platform/PlatformServices.h"
 #include "screens/ScreenAccount.h"
 #include "ui/MainMenu.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "utils/LocaleLang.h"
@@ -358,6 +360,66 @@ TEST_F(AccountFlows, AOneTimeCodeRequestedByEmailSignsInAndOffersTheAccount)
         EXPECT_EQ(filesHolding(storage.file("app"), secret), QStringList()) << secret.toStdString();
         EXPECT_FALSE(appLog.join('\n').contains(secret)) << secret.toStdString();
     }
+}
+
+// The app with its trace log on from the start, as the entry point runs it.
+class TraceLogRun : public AccountFlows
+{
+protected:
+    void SetUp() override
+    {
+        TraceLog::install(logPath);
+        AccountFlows::SetUp();
+    }
+    void TearDown() override
+    {
+        AccountFlows::TearDown();
+        TraceLog::uninstall();
+        TraceLog::forgetSecrets();
+    }
+    QString traceLog() const
+    {
+        QFile file(logPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    const QString logPath = storage.file("app/documents/Logs/tracelog.txt");
+};
+
+TEST_F(TraceLogRun, ASignUpAndSignInLeaveEachCallInTheLogAndNoSecret)
+{
+    QStringList methods;
+    Mirabind::amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_SENT, app, [&](const Event &e) {
+        if (const AMFLoaderEventPtr sent = AMFLoaderEvent::from(e))
+            methods << sent->request()->method();
+    });
+    const QString password = QStringLiteral("Drip ping-7");
+    ASSERT_NO_FATAL_FAILURE(registerThroughDialog("logged_1", "logged@example.org", password));
+    const QString firstSession = Mirabind::user->sessionID();
+    app->showAccount();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(signOutFromAccount());
+    ASSERT_NO_FATAL_FAILURE(signInThroughDialog("logged_1", password));
+    ASSERT_TRUE(Mirabind::user->loggedIn());
+    const QString session = Mirabind::user->sessionID();
+    // What a careless message might carry: the values the app holds, bare and in a printed map.
+    qWarning() << "session" << session << "after" << firstSession << "typed" << password;
+    qInfo() << QVariantMap{{"user", "logged_1"}, {"pass", password}};
+    methods.removeDuplicates();
+    ASSERT_GE(methods.size(), 3) << methods.join(", ").toStdString();
+
+    const QString log = traceLog();
+    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
+    for (const QString &method : std::as_const(methods)) {
+        const QRegularExpression line(QStringLiteral("info mirabind.remote: %1 answered after \\d+ ms\n")
+                                          .arg(QRegularExpression::escape(method)));
+        EXPECT_TRUE(line.match(log).hasMatch()) << method.toStdString();
+    }
+    for (const QString &secret : {password, firstSession, session}) {
+        ASSERT_FALSE(secret.isEmpty());
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+    }
+    EXPECT_TRUE(log.contains(R"(warning default: session "***" after "***" typed "***")")) << log.toStdString();
 }
 
 TEST_F(AccountFlows, AnAvatarPickedCroppedAndSavedReachesTheScreenAndTheDrawer)

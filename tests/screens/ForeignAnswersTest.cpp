@@ -4,15 +4,15 @@
 // no loading overlay left, long before any time-out.
 #include "ScreensFixture.h"
 
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
-#include "screens/RemoteCalls.h"
 #include "screens/ScreenSeries.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
+#include "ui/base/RemoteCalls.h"
 #include "utils/LocaleLang.h"
 
 using testsupport::waitFor;
