@@ -9,10 +9,15 @@
 #include "modals/ModalForgot.h"
 #include "modals/ModalLogin.h"
 #include "modals/ModalRegisterApple.h"
+#include "modals/ModalSetValuation.h"
 #include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskSeries.h"
 #include "objects/TeskUser.h"
+#include "GatewayDispatcher.h"
+#include "UserService.h"
 #include "platform/DesktopPhotoLibrary.h"
 #include "platform/FakeAppleSignIn.h"
 #include "platform/FakeImageEncoder.h"
@@ -300,6 +305,73 @@ TEST_F(AccountFlows, ANewcomerRegistersSignsOutAndBackInChangesTheProfileAndDele
         EXPECT_FALSE(appLog.join('\n').contains(secret)) << secret.toStdString();
         EXPECT_FALSE(gatewayLog.join('\n').contains(secret)) << secret.toStdString();
     }
+}
+
+// An answer whose session has run out signs the user out with the server's alert; the screen or
+// dialog that asked says nothing more of the data that answer lacks.
+TEST_F(AccountFlows, AnAnswerThatSignsTheUserOutShowsOnlyTheSessionAlert)
+{
+    // Kept for reuse, so its maker deletes it.
+    std::unique_ptr<ModalSetValuation> valuation;
+    const struct
+    {
+        const char *what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"a profile update on the account screen",
+         [this] {
+             app->showAccount();
+             settle();
+             ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_ACCOUNT);
+             tapButton(account, tr("account.update_info"));
+         }},
+        {"the delete-account dialog",
+         [this] {
+             app->showAccount();
+             settle();
+             ASSERT_NO_FATAL_FAILURE(scrollAccountDown());
+             tapButton(account, account->deleteButtonText());
+             auto *deletion = topPopUp<ModalDeleteAccount>();
+             ASSERT_TRUE(deletion);
+             typeInto(deletion, 0, "Expiring-1");
+             tapButton(deletion, tr("account.delete_account"));
+         }},
+        {"the set valuation dialog",
+         [&] {
+             TeskSet *set = Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH).at(0)->sets().at(0);
+             valuation.reset(ModalSetValuation::create());
+             ASSERT_TRUE(valuation);
+             valuation->setSet(set);
+             app->showModal(valuation.get());
+             settle();
+             // The disclaimer, then the offer to fetch what nothing stored yet.
+             ASSERT_NO_FATAL_FAILURE(answerAlert(ModalSetValuation::UNDERSTAND));
+             settle();
+             ASSERT_NO_FATAL_FAILURE(answerAlert(ModalSetValuation::REFRESH));
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway->setClockOffset(0);
+        const QString name = QStringLiteral("expiring_%1").arg(++n);
+        ASSERT_NO_FATAL_FAILURE(registerThroughDialog(name, name + "@example.org", "Expiring-1"));
+        closeAlerts();
+        // The session the app holds is past its lifetime at the gateway from now on.
+        gateway->setClockOffset(UserService::sessionLifetime + 1);
+        ASSERT_NO_FATAL_FAILURE(c.ask());
+        ASSERT_TRUE(waitFor([&] { return !Mirabind::user->loggedIn() && loadingDone(); }, 15000));
+        settle();
+        const QList<TeskAlert *> alerts = itemsOf<TeskAlert>(app->popUpLayer());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first()->message(), GatewayDispatcher::sessionExpiredText);
+        closeAlerts();
+        while (auto *dialog = topPopUp<TeskModal>()) {
+            dialog->closeModal(false, true);
+            settle();
+        }
+    }
+    gateway->setClockOffset(0);
 }
 
 TEST_F(AccountFlows, AOneTimeCodeRequestedByEmailSignsInAndOffersTheAccount)
