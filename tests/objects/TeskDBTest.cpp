@@ -187,7 +187,7 @@ TEST_F(TeskDBTest, IdsAskedForWhileABatchIsOutWaitForItsAnswer)
     ASSERT_TRUE(waitFor([&] { return gateway.outstanding() == 1; }));
     for (qint64 id = 4; id <= 14; ++id)
         setNamed(id)->cards();
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.calls.size(), 2); // the series and the first batch
     gateway.release();
     ASSERT_TRUE(waitFor([&] { return eventsNamed("set_loaded").size() == 14; }));
@@ -231,7 +231,7 @@ TEST_F(TeskDBTest, AFailedBatchWaitsForTheNextAsk)
     setNamed(1)->cards();
     setNamed(2)->cards();
     ASSERT_TRUE(waitFor([&] { return events.contains("set_load_fail"); }));
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.callsOf("Mirabind.fetchSets").size(), 1);
     EXPECT_TRUE(store->isSetLoading(1));
     EXPECT_TRUE(store->isSetLoading(2));
@@ -404,7 +404,7 @@ TEST_F(TeskDBTest, PricesAreFetchedOnceUntilKnown)
     other->prices();
     ASSERT_TRUE(waitFor([&] { return other->prices().has_value(); }));
     EXPECT_TRUE(other->prices()->isEmpty());
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.callsOf("Mirabind.fetchPrices").size(), 2);
 }
 
@@ -427,7 +427,7 @@ TEST_F(TeskDBTest, AFailedPriceFetchIsRetriedAtTheNextReadOnlyForItsCard)
     waiting->prices(); // answered for a card the store doesn't hold: stays loading
     ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return gateway.outstanding() == 0 && gateway.calls.size() == 4; }));
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_FALSE(failing->isLoadingPrices());
     EXPECT_TRUE(waiting->isLoadingPrices());
     EXPECT_EQ(eventsNamed("prices_load_fail").size(), 1);
@@ -506,7 +506,7 @@ TEST_F(TeskDBTest, APercentageReadLoadsInTheBackgroundAndAnEmptySetLoadsOnce)
     const qsizetype callsBefore = gateway.calls.size();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(empty->collectionPercentage(), 0);
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.calls.size(), callsBefore);
     EXPECT_FALSE(store->isSetLoading(1));
 }
