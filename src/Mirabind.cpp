@@ -4,6 +4,7 @@
 
 #include "LayoutMetrics.h"
 #include "TeskStage.h"
+#include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
 #include "core/ScreenNavigator.h"
@@ -237,6 +238,8 @@ void Mirabind::watchCatalogueLoads()
             hideSplash();
     });
     qCInfo(lcStartup, "splash listeners");
+    // Back in front, a user waiting on "Loading Data" is not kept waiting for the retry's pause.
+    connect(ActivationTracker::instance(), &ActivationTracker::activated, database, &TeskDB::retrySeriesNow);
 }
 
 void Mirabind::setPlatform()

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -523,13 +524,21 @@ TEST_F(TraceLogRun, ASignUpAndSignInLeaveEachCallInTheLogAndNoSecret)
     methods.removeDuplicates();
     ASSERT_GE(methods.size(), 3) << methods.join(", ").toStdString();
 
-    const QString log = traceLog();
-    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
-    for (const QString &method : std::as_const(methods)) {
+    const auto answered = [](const QString &method, const QString &text) {
         const QRegularExpression line(QStringLiteral("info mirabind.remote: %1 answered after \\d+ ms\n")
                                           .arg(QRegularExpression::escape(method)));
-        EXPECT_TRUE(line.match(log).hasMatch()) << method.toStdString();
-    }
+        return line.match(text).hasMatch();
+    };
+    // A call sent just before (the collection's first update after the sign-in) is answered a
+    // moment later.
+    QString log;
+    waitFor([&] {
+        log = traceLog();
+        return std::all_of(methods.begin(), methods.end(), [&](const QString &m) { return answered(m, log); });
+    }, 10000);
+    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
+    for (const QString &method : std::as_const(methods))
+        EXPECT_TRUE(answered(method, log)) << method.toStdString();
     for (const QString &secret : {password, firstSession, session}) {
         ASSERT_FALSE(secret.isEmpty());
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
