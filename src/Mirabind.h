@@ -217,6 +217,9 @@ private:
     void makeRemoteClient();
     void setAppHeader();
     void fitOverlays();
+    // The root takes the keyboard focus back unless a shown item inside it holds it, so the
+    // back key always reaches it.
+    void reclaimKeyFocus();
 
     AppContext *m_context; // a child of this object
     PictureCaches *m_pictures = nullptr; // a child of this object

@@ -73,7 +73,7 @@ void TeskModal::initialize()
         if (button) {
             button->setSize({r, r});
             button->setX(width() - r);
-            button->setOpacity(0.25);
+            button->setOpacity(_darkClose ? 1 : 0.25);
             connect(button, &TapSprite::tapped, this, &TeskModal::onTapClose);
             _btnClose = button;
         }
