@@ -5,7 +5,6 @@
 #include "platform/ImageEncoderService.h"
 #include "platform/PlatformServices.h"
 #include "shell/AppContext.h"
-#include "ui/TeskColumnLayout.h"
 #include "ui/ViewFactory.h"
 
 ModalAvatarEditor::ModalAvatarEditor(QQuickItem *parent)
@@ -66,17 +65,9 @@ void ModalAvatarEditor::setCropper(AvatarCropper *cropper)
 void ModalAvatarEditor::initialize()
 {
     TeskModal::initialize();
-    // The whole stage: the panel holds the one stage-sized layer the view declared.
+    // The whole stage: the frame holds the one stage-sized layer the view declared.
     setWidth(BaseApplication::stageWidth);
-    if (_container) {
-        _container->setPadding(0);
-        _container->setGap(0);
-        _container->setWidth(BaseApplication::stageWidth);
-        _container->layoutNow();
-    }
     setHeight(BaseApplication::stageHeight);
-    if (_btnClose)
-        _btnClose->setX(width() - _btnClose->width());
     emit builtChanged();
 }
 

@@ -10,18 +10,16 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QSet>
 #include "ui/components/PictureCaches.h"
 
 #include <QtQml/qqmlregistration.h>
 
-class TeskColumnLayout;
 class TeskModalContainer;
 
-// The base of every dialog: a white rounded panel 0.9 of the stage wide with a faint close
-// button, built at its first showing; the closing protocol (kept for reuse, or disposed); the
-// texts that follow the language; and remote calls whose callbacks clear the loading overlay
-// themselves. Items a view declares go into the panel, in order.
+// The base of every dialog: 0.9 of the stage wide, sized at its first showing; the closing
+// protocol (kept for reuse, or disposed); the texts that follow the language; and remote calls
+// whose callbacks clear the loading overlay themselves. Its view puts its content in a
+// TeskModalFrame, which draws the panel and the close button.
 class TeskModal : public QQuickItem
 {
     Q_OBJECT
@@ -63,12 +61,6 @@ public:
     // The atlas name of the close button's cross.
     QString closeIcon() const { return closeButtonTexture(); }
 
-    virtual void addChild(QQuickItem *child);
-    virtual void addChildAt(QQuickItem *child, int index);
-    void addChildToRoot(QQuickItem *child);
-    void addChildToRootAt(QQuickItem *child, int index);
-    void removeChildFromRoot(QQuickItem *child);
-
     Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
     Q_INVOKABLE void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
     Q_INVOKABLE void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
@@ -87,8 +79,6 @@ public:
     void joinLayer(TeskModalContainer *layer);
     void leaveLayer();
     TeskModalContainer *layer() const;
-
-    QQuickItem *panel() const;
 
 signals:
     void contextChanged();
@@ -119,8 +109,6 @@ protected:
     bool _disposeOnClose = false;
     bool _blockClose = false;
     bool _containerHasSkin = true;
-    QPointer<QQuickItem> _btnClose;
-    QPointer<TeskColumnLayout> _container;
     // The context's stores; none without a context.
     TeskDB *database() const { return application ? application->database() : nullptr; }
     TeskUser *user() const { return application ? application->user() : nullptr; }
@@ -133,8 +121,6 @@ private:
     EventDispatcher m_events;
     RemoteCalls m_calls;
     QPointer<TeskModalContainer> m_layer;
-    QSet<QQuickItem *> m_rootChildren;
-    QPointer<QQuickItem> m_skin;
     bool m_built = false;
     bool m_disposed = false;
 };

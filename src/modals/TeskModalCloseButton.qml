@@ -1,12 +1,11 @@
 import QtQuick
 import Mirabind
 
-// The dialog's close button: a faint grey cross at the panel's top right corner. The dialog it
-// sits on makes it and says which cross it shows.
+// The dialog's close button: a faint grey cross at the panel's top right corner.
 TapSprite {
     id: button
 
-    readonly property string iconSource: (button.parent as TeskModal)?.closeIcon ?? "icon-close"
+    property string iconSource: "icon-close"
 
     Image {
         readonly property real side: Math.round(0.5 * button.width)
