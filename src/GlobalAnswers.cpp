@@ -1,9 +1,9 @@
 #include "GlobalAnswers.h"
 
-#include "core/Loose.h"
 #include "core/ScreenNavigator.h"
 #include "network/AMFLoader.h"
 #include "network/AMFLoaderEvent.h"
+#include "network/Loose.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/BaseApplication.h"
 #include "core/AppState.h"
+#include "core/BaseApplication.h"
 #include "core/EventDispatcher.h"
 #include "modals/ModalWhatsNew.h"
 #include "shell/BackKey.h"
 #include "shell/MenuControl.h"
+#include "shell/Overlays.h"
 #include "shell/PushSetup.h"
 #include "shell/ShellNavigation.h"
-#include "ui/Overlays.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -8,7 +8,7 @@
 #include "platform/FakePushService.h"
 #include "platform/FakeRatingPrompt.h"
 #include "platform/PlatformServices.h"
-#include "ui/TeskIcons.h"
+#include "ui/components/TeskIcons.h"
 
 #include <QCoreApplication>
 #include <QDir>

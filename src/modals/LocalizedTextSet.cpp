@@ -1,7 +1,7 @@
 #include "modals/LocalizedTextSet.h"
 
 #include "resources/TeskFont.h"
-#include "screens/RemoteCalls.h"
+#include "ui/base/RemoteCalls.h"
 #include "utils/LocaleLang.h"
 
 LocalizedText *LocalizedTextSet::add(Kind kind, const QString &key, const QString &font, const QString &fontSelected)

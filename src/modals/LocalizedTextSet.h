@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/LocalizationRegistry.h"
-#include "screens/LocalizedText.h"
+#include "ui/base/LocalizationRegistry.h"
+#include "ui/base/LocalizedText.h"
 
 #include <QHash>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "modals/ModalAvatarEditor.h"
 
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "modals/LocalizedTextSet.h"
 #include "platform/ImageEncoderService.h"
 #include "platform/PlatformServices.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 ModalAvatarEditor::ModalAvatarEditor(QQuickItem *parent)
     : TeskModal(parent)

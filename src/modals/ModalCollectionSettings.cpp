@@ -1,8 +1,8 @@
 #include "modals/ModalCollectionSettings.h"
 
+#include "core/ViewFactory.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
-#include "ui/ViewFactory.h"
 
 ModalCollectionSettings::ModalCollectionSettings(QQuickItem *parent)
     : TeskModal(parent)

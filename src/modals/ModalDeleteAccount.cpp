@@ -1,9 +1,9 @@
 #include "modals/ModalDeleteAccount.h"
 
+#include "core/ViewFactory.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 ModalDeleteAccount::ModalDeleteAccount(QQuickItem *parent)
     : TeskModalWithForm(parent)

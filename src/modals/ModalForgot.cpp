@@ -1,8 +1,8 @@
 #include "modals/ModalForgot.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 namespace {
 using Kind = LocalizedTextSet::Kind;

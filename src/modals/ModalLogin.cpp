@@ -1,12 +1,12 @@
 #include "modals/ModalLogin.h"
 
+#include "core/ViewFactory.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
 #include "objects/TeskUser.h"
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 namespace {
 using Kind = LocalizedTextSet::Kind;

@@ -1,10 +1,10 @@
 #include "modals/ModalResetCollection.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 namespace {
 bool signedIn(const TeskUser *user)

@@ -1,12 +1,12 @@
 #include "modals/ModalScannerViewPort.h"
 
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "objects/QRStore.h"
 #include "platform/PlatformServices.h"
 #include "platform/SoundPlayer.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QVideoSink>

@@ -1,8 +1,8 @@
 #include "modals/ModalVariantDetail.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskCardVariant.h"
 #include "ui/renderers/CardVariantListRenderer.h"
-#include "ui/ViewFactory.h"
 
 ModalVariantDetail::ModalVariantDetail(QQuickItem *parent)
     : TeskModal(parent)

@@ -2,8 +2,8 @@
 
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "core/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 const QList<ModalWhatsNew::Page> &ModalWhatsNew::pages()

@@ -2,7 +2,7 @@
 
 #include "core/BaseApplication.h"
 #include "modals/TeskModalContainer.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QMouseEvent>

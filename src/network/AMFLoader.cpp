@@ -1,7 +1,7 @@
 #include "network/AMFLoader.h"
 
 #include "core/LogText.h"
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
 

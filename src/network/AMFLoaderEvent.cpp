@@ -1,6 +1,6 @@
 #include "network/AMFLoaderEvent.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderRequest.h"

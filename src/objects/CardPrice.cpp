@@ -1,6 +1,6 @@
 #include "objects/CardPrice.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 
 double CardPrice::id() const
 {

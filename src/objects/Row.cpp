@@ -1,6 +1,6 @@
 #include "objects/Row.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 
 Row::Row(const QVariant &value)
     : m_value(value)

@@ -1,7 +1,7 @@
 #include "objects/TeskCard.h"
 
-#include "core/Loose.h"
 #include "core/TextBlock.h"
+#include "network/Loose.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "utils/LocaleLang.h"

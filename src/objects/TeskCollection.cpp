@@ -2,7 +2,7 @@
 
 #include "core/BaseApplication.h"
 #include "network/AMFLoader.h"
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/StoreFile.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"

@@ -2,7 +2,7 @@
 
 #include "core/JsonText.h"
 #include "network/AMFLoader.h"
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/Row.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"

@@ -1,6 +1,6 @@
 #include "objects/TeskSeries.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSetCollection.h"

@@ -1,6 +1,6 @@
 #include "objects/TeskSet.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/Row.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"

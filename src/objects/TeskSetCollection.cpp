@@ -1,6 +1,6 @@
 #include "objects/TeskSetCollection.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/TeskDB.h"
 
 TeskSetCollection::TeskSetCollection(const QVariantMap &data, const CatalogueContext *context, QObject *parent)

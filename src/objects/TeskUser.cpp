@@ -1,7 +1,7 @@
 #include "objects/TeskUser.h"
 
 #include "core/BaseApplication.h"
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "platform/SecureStore.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/DesktopPhotoLibrary.h"
 
+#include "core/ViewFactory.h"
 #include "platform/PhotoFile.h"
-#include "ui/ViewFactory.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>

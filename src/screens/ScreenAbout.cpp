@@ -2,11 +2,11 @@
 
 #include "core/AppConfig.h"
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
 

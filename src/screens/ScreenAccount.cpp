@@ -2,6 +2,7 @@
 
 #include "core/ActivationTracker.h"
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
 #include "modals/ModalLogin.h"
@@ -9,9 +10,8 @@
 #include "platform/AppleSignInService.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/TimeUtils.h"
 

@@ -2,15 +2,15 @@
 
 #include "core/BaseApplication.h"
 #include "core/Tween.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalVariantDetail.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
 #include "ui/CardPriceHistoryPanel.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Numbers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/LocalizedText.h"
 #include "screens/TeskScreen.h"
+#include "ui/base/LocalizedText.h"
 #include "ui/renderers/RowListModel.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "screens/ScreenCollection.h"
 
+#include "core/ViewFactory.h"
 #include "modals/ModalCollectionSettings.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
@@ -8,9 +9,8 @@
 #include "objects/TeskUser.h"
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
-#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
 

@@ -2,15 +2,15 @@
 
 #include "core/AppConfig.h"
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalScannerViewPort.h"
 #include "objects/QRCode.h"
 #include "objects/QRStore.h"
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
 #include "ui/TeskMenuBar.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
 

@@ -1,12 +1,12 @@
 #include "screens/ScreenSeries.h"
 
-#include "core/Loose.h"
+#include "core/ViewFactory.h"
 #include "network/AMFLoaderEvent.h"
+#include "network/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 #include <QSet>
 

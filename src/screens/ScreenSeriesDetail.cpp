@@ -1,10 +1,10 @@
 #include "screens/ScreenSeriesDetail.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 #include <QDateTime>
 

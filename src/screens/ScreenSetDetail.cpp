@@ -1,13 +1,13 @@
 #include "screens/ScreenSetDetail.h"
 
+#include "core/ViewFactory.h"
 #include "modals/ModalCollectionSettings.h"
 #include "modals/ModalSetValuation.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
 #include "screens/HeaderCollapse.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "ui/renderers/CardListRenderer.h"
-#include "ui/ViewFactory.h"
 #include "utils/Numbers.h"
 
 #include <QDateTime>

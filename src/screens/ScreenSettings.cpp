@@ -1,6 +1,7 @@
 #include "screens/ScreenSettings.h"
 
 #include "core/AppConfig.h"
+#include "core/ViewFactory.h"
 #include "modals/ModalResetCollection.h"
 #include "modals/TeskModal.h"
 #include "objects/TeskDB.h"
@@ -8,8 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
 #include "screens/TeskScrollPane.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/MathUtils.h"
 #include "utils/TimeUtils.h"

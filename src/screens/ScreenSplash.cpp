@@ -1,7 +1,7 @@
 #include "screens/ScreenSplash.h"
 
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "core/ViewFactory.h"
+#include "ui/base/AppContext.h"
 
 ScreenSplash::ScreenSplash(QQuickItem *parent)
     : TeskScreen(parent)

@@ -1,7 +1,7 @@
 #include "screens/TeskScreen.h"
 
 #include "core/BaseApplication.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 #include <QJSEngine>

@@ -3,10 +3,10 @@
 #include "core/OrvendiScreen.h"
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
-#include "screens/LocalizationRegistry.h"
-#include "screens/LocalizedText.h"
-#include "screens/RemoteCalls.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/LocalizationRegistry.h"
+#include "ui/base/LocalizedText.h"
+#include "ui/base/RemoteCalls.h"
 
 #include <QColor>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/TeskStage.h"
 
-#include "ui/TeskIcons.h"
+#include "ui/components/TeskIcons.h"
 
 namespace {
 // The typed pointer for the views, and a guard that forgets it once the object is gone.

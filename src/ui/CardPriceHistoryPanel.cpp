@@ -1,9 +1,9 @@
 #include "ui/CardPriceHistoryPanel.h"
 
-#include "core/Loose.h"
 #include "network/AMFLoader.h"
+#include "network/Loose.h"
 #include "resources/TeskFont.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "ui/renderers/PriceHistoryRenderer.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"

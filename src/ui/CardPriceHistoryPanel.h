@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/AMFLoaderEvent.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "ui/components/PictureCaches.h"
 #include "ui/renderers/RowListModel.h"
 

@@ -1,10 +1,10 @@
 #include "ui/MainMenu.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
 #include "resources/TeskFont.h"
 #include "screens/TeskScreen.h"
-#include "shell/AppContext.h"
-#include "ui/ViewFactory.h"
+#include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
 namespace {

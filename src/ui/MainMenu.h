@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/EventDispatcher.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 
 #include <QPointer>
 #include <QQuickItem>

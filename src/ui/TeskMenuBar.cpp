@@ -1,7 +1,7 @@
 #include "ui/TeskMenuBar.h"
 
+#include "core/ViewFactory.h"
 #include "resources/TeskFont.h"
-#include "ui/ViewFactory.h"
 #include "utils/LocaleLang.h"
 
 TeskMenuBar::TeskMenuBar(QQuickItem *parent)

@@ -1,7 +1,7 @@
 #include "workers/TeskWorker.h"
 
-#include "TeskWorkerMain.h"
 #include "core/AppConfig.h"
+#include "workers/TeskWorkerMain.h"
 #include "workers/WorkerChannel.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "workers/WorkerChannel.h"
 
-#include "TeskWorkerMain.h"
+#include "workers/TeskWorkerMain.h"
 
 WorkerChannel::WorkerChannel(const QString &storageDir)
     : m_storageDir(storageDir)

@@ -3,8 +3,6 @@
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/TextureCache.h"
-#include "shell/AppContext.h"
-#include "ui/components/PictureCaches.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
@@ -14,6 +12,8 @@
 #include "platform/FakePushService.h"
 #include "platform/FakeRatingPrompt.h"
 #include "platform/PlatformServices.h"
+#include "ui/base/AppContext.h"
+#include "ui/components/PictureCaches.h"
 #include "utils/LocaleLang.h"
 
 #include "LoopbackHttpServer.h"

@@ -1,5 +1,5 @@
 #include "core/JsonText.h"
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSet.h"
 

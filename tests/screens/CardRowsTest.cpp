@@ -2,9 +2,9 @@
 // after a row is given another card, and which taps open a card.
 #include "ScreensFixture.h"
 
+#include "core/ViewFactory.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSeries.h"
-#include "ui/ViewFactory.h"
 #include "ui/renderers/CardListSearchRenderer.h"
 #include "ui/renderers/CardListTextRenderer.h"
 #include "ui/renderers/CardListThumbRenderer.h"

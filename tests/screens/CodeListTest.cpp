@@ -5,6 +5,7 @@
 
 #include "core/TapSprite.h"
 #include "modals/ModalScannerViewPort.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/QRCode.h"
 #include "objects/QRStore.h"
@@ -13,7 +14,6 @@
 #include "platform/FakeSoundPlayer.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenQRCodes.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/renderers/QRListRenderer.h"
 #include "utils/LocaleLang.h"

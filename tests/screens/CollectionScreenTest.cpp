@@ -3,6 +3,8 @@
 #include "ScreensFixture.h"
 
 #include "core/AppConfig.h"
+#include "modals/ModalCollectionSettings.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
@@ -14,9 +16,7 @@
 #include "platform/NativeDefaults.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenCollection.h"
-#include "modals/ModalCollectionSettings.h"
 #include "screens/ScreenSetDetail.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "ui/renderers/CollectionSeriesListRenderer.h"

@@ -5,15 +5,15 @@
 #include "ScreensFixture.h"
 #include "AppView.h"
 
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
-#include "screens/RemoteCalls.h"
 #include "screens/ScreenSeries.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
+#include "ui/base/RemoteCalls.h"
 #include "utils/LocaleLang.h"
 
 using testsupport::waitFor;

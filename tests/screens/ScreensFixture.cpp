@@ -5,13 +5,13 @@
 #include "AppView.h"
 
 #include "core/AppConfig.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
 #include "platform/PlatformServices.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
-#include "ui/TeskAlert.h"
 #include "utils/LocaleLang.h"
 
 #include <QDir>

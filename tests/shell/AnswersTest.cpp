@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskCollection.h"
@@ -8,7 +9,6 @@
 #include "platform/FakePushService.h"
 #include "platform/PlatformServices.h"
 #include "screens/TeskScreen.h"
-#include "ui/TeskAlert.h"
 #include "utils/LocaleLang.h"
 #include "utils/TimeUtils.h"
 

@@ -3,8 +3,8 @@
 #include "objects/TeskUser.h"
 #include "screens/TeskScreenWithMenu.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuItemRenderer.h"
 #include "ui/ScreenDrawers.h"
-#include "ui/renderers/MenuItemRenderer.h"
 #include "utils/LocaleLang.h"
 
 #include <QDir>

@@ -1,18 +1,18 @@
 #include "ShellFixture.h"
 #include "AppView.h"
 
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskSeries.h"
 #include "objects/TeskSet.h"
-#include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenCardDetail.h"
+#include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
-#include "shell/AppContext.h"
-#include "ui/TeskAlert.h"
+#include "ui/base/AppContext.h"
 
 #include <functional>
 

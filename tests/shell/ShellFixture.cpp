@@ -3,12 +3,12 @@
 #include "screens/ScreenCollection.h"
 
 #include "modals/ModalLogin.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
-#include "ui/TeskAlert.h"
 
 #include <QLoggingCategory>
 

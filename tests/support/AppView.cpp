@@ -14,7 +14,7 @@
 #include "platform/FakeRatingPrompt.h"
 #include "platform/FakeSoundPlayer.h"
 #include "platform/PlatformServices.h"
-#include "ui/TeskIcons.h"
+#include "ui/components/TeskIcons.h"
 #include "utils/LocaleLang.h"
 
 #include <QQmlComponent>

@@ -3,13 +3,13 @@
 #include "LoopbackHttpServer.h"
 
 #include "core/TextureCache.h"
-#include "platform/NativeDefaults.h"
-#include "platform/PlatformServices.h"
-#include "shell/AppContext.h"
-#include "ui/components/PictureCaches.h"
-#include "ui/components/TeskImageLoader.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSet.h"
+#include "platform/NativeDefaults.h"
+#include "platform/PlatformServices.h"
+#include "ui/base/AppContext.h"
+#include "ui/components/PictureCaches.h"
+#include "ui/components/TeskImageLoader.h"
 #include "ui/components/TeskTextRestrict.h"
 #include "workers/TeskWorker.h"
 

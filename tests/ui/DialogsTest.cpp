@@ -1,13 +1,13 @@
 #include "UiFixture.h"
 #include "AppView.h"
 
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
 #include "modals/TeskFormText.h"
 #include "modals/TeskModalWithForm.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
-#include "ui/TeskAlert.h"
 
 #include <cmath>
 #include "core/BaseApplication.h"

@@ -2,10 +2,10 @@
 #include "AppView.h"
 
 #include "core/ScreenNavigatorBase.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "modals/TeskModalWithForm.h"
 #include "screens/TeskScreenWithMenu.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "utils/LocaleLang.h"

@@ -3,17 +3,17 @@
 #include "screens/TeskScrollPane.h"
 
 #include "core/ScreenNavigatorBase.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
 #include "resources/TeskFont.h"
-#include "screens/LocalizedText.h"
-#include "screens/RemoteCalls.h"
 #include "screens/TeskScreen.h"
 #include "screens/TeskScreenWithMenu.h"
 #include "screens/TeskScrollScreenWithMenu.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskMenuBar.h"
+#include "ui/base/LocalizedText.h"
+#include "ui/base/RemoteCalls.h"
 #include "utils/LocaleLang.h"
 
 #include <QFont>

@@ -53,7 +53,7 @@ public:
     Mirabind *app = nullptr;
 };
 
-#include "ui/ViewFactory.h"
+#include "core/ViewFactory.h"
 
 template <typename T>
 T *UiFixture::make(const QString &viewName)

@@ -2,7 +2,7 @@
 
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
-#include "ui/TeskIcons.h"
+#include "ui/components/TeskIcons.h"
 
 #include <QGuiApplication>
 #include <QHash>

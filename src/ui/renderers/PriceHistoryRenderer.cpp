@@ -1,6 +1,6 @@
 #include "ui/renderers/PriceHistoryRenderer.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "utils/MathUtils.h"
 #include "utils/TimeUtils.h"
 #include "utils/Utils.h"

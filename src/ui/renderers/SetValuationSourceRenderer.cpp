@@ -1,6 +1,6 @@
 #include "ui/renderers/SetValuationSourceRenderer.h"
 
-#include "core/Loose.h"
+#include "network/Loose.h"
 #include "utils/Utils.h"
 
 SetValuationSourceRenderer::SetValuationSourceRenderer(QQuickItem *parent)

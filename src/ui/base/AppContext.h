@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Overlays.h"
+#include "shell/Overlays.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "core/Loose.h"
+#include "network/Loose.h"
 
 #include "utils/Numbers.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ViewFactory.h"
+#include "core/ViewFactory.h"
 
 #include "core/ViewUrl.h"
 

@@ -1,9 +1,9 @@
-#include "screens/RemoteCalls.h"
+#include "ui/base/RemoteCalls.h"
 
-#include "core/Loose.h"
 #include "network/AMFLoader.h"
+#include "network/Loose.h"
 #include "objects/TeskUser.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 
 #include "ui/components/PictureCaches.h"
 

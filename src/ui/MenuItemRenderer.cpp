@@ -1,4 +1,4 @@
-#include "ui/renderers/MenuItemRenderer.h"
+#include "ui/MenuItemRenderer.h"
 
 #include "resources/TeskFont.h"
 #include "ui/MainMenu.h"

@@ -1,4 +1,4 @@
-#include "ui/TeskIcons.h"
+#include "ui/components/TeskIcons.h"
 
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"

@@ -1,11 +1,11 @@
-#include "ui/Overlays.h"
+#include "shell/Overlays.h"
 
 #include "core/BaseApplication.h"
+#include "core/ViewFactory.h"
+#include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
-#include "ui/TeskAlert.h"
 #include "ui/TeskToast.h"
-#include "ui/ViewFactory.h"
 
 #include <QQmlEngine>
 #include <QTimer>

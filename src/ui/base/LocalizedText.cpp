@@ -1,4 +1,4 @@
-#include "screens/LocalizedText.h"
+#include "ui/base/LocalizedText.h"
 
 LocalizedText::LocalizedText(QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "TeskWorkerMain.h"
+#include "workers/TeskWorkerMain.h"
 
 #include "core/AppConfig.h"
 #include "core/LogText.h"

@@ -3,7 +3,7 @@
 #include "core/EventDispatcher.h"
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
-#include "shell/AppContext.h"
+#include "ui/base/AppContext.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "screens/LocalizationRegistry.h"
+#include "ui/base/LocalizationRegistry.h"
 
 #include "resources/TeskFont.h"
-#include "screens/LocalizedText.h"
+#include "ui/base/LocalizedText.h"
 #include "utils/LocaleLang.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "ui/TeskAlert.h"
+#include "modals/TeskAlert.h"
 
+#include "core/ViewFactory.h"
 #include "modals/TeskModalContainer.h"
-#include "ui/ViewFactory.h"
 
 TeskAlert::TeskAlert(QQuickItem *parent)
     : QQuickItem(parent)
