@@ -411,7 +411,7 @@ void Mirabind::initializeTheme()
     LocaleLang::addTranslations(assets->json(QStringLiteral("translations")));
     LocaleLang::setLanguage(pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage()));
 
-    m_overlays->createPopUpLayer();
+    m_overlays->setUpPopUpLayer();
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
@@ -425,11 +425,15 @@ void Mirabind::initializeScreens()
     STAGE_HEIGHT_PROPORTIONAL = metrics.stageHeightProportional;
     m_context->setStageHeightProportional(STAGE_HEIGHT_PROPORTIONAL);
     TeskFont::setDefaultSize(metrics.defaultSize);
-    auto *navigator = new ScreenNavigator(this);
+    ScreenNavigator *navigator = m_navigatorLayer;
+    if (!navigator) {
+        qWarning("Mirabind: the view declares no screen navigator");
+        return;
+    }
     screenNavigator = navigator;
     navigator->setSize({stageWidth, stageHeight});
 
-    ScreenDrawers *screenDrawers = createView<ScreenDrawers>(QStringLiteral("ScreenDrawersView"), this, qmlEngine(this));
+    ScreenDrawers *screenDrawers = m_drawersLayer;
     m_menu.setDrawers(screenDrawers);
     if (screenDrawers)
         screenDrawers->setOpenGestureEdgeSize(1);
@@ -453,7 +457,7 @@ void Mirabind::initializeScreens()
     if (screenDrawers)
         screenDrawers->setContent(navigator);
 
-    m_overlays->createLoadingOverlay();
+    m_overlays->setUpLoadingOverlay();
     fitOverlays();
     qCDebug(lcStartup, "screens");
 }
@@ -593,6 +597,52 @@ void Mirabind::onKeyPress(QKeyEvent *event)
 void Mirabind::onBackPressed()
 {
     m_backKey.onBackPressed();
+}
+
+ScreenDrawers *Mirabind::drawersLayer() const
+{
+    return m_drawersLayer.data();
+}
+
+ScreenNavigator *Mirabind::navigatorLayer() const
+{
+    return m_navigatorLayer.data();
+}
+
+TeskModalContainer *Mirabind::popUpsLayer() const
+{
+    return m_popUpsLayer.data();
+}
+
+QQuickItem *Mirabind::loadingLayer() const
+{
+    return m_loadingLayer.data();
+}
+
+void Mirabind::setDrawersLayer(ScreenDrawers *drawers)
+{
+    m_drawersLayer = drawers;
+    emit layersChanged();
+}
+
+void Mirabind::setNavigatorLayer(ScreenNavigator *navigator)
+{
+    m_navigatorLayer = navigator;
+    emit layersChanged();
+}
+
+void Mirabind::setPopUpsLayer(TeskModalContainer *layer)
+{
+    m_popUpsLayer = layer;
+    m_overlays->setDeclaredLayers(m_popUpsLayer, m_loadingLayer);
+    emit layersChanged();
+}
+
+void Mirabind::setLoadingLayer(QQuickItem *overlay)
+{
+    m_loadingLayer = overlay;
+    m_overlays->setDeclaredLayers(m_popUpsLayer, m_loadingLayer);
+    emit layersChanged();
 }
 
 void Mirabind::fitOverlays()
