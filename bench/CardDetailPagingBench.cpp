@@ -2,7 +2,8 @@
 // renderer at phone size: the time of each frame while a finger swipes from card to card and
 // the pager snaps (each card's picture downloads from a loopback server and decodes), the
 // resident memory after the first pages and at the end (the card texture cache keeps only a
-// few pictures no page shows), and how many price fetches the pages started.
+// few pictures no page shows), how many price fetches the pages started, and how many pages
+// turned (the card shown changed) and distinct cards were shown for the swipes sent.
 #include "support/BenchStage.h"
 
 #include "Mirabind.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(MirabindPlugin)
@@ -81,6 +83,9 @@ struct Stage
         screen = ScreenCardDetail::create(navigator);
         if (!screen)
             return false;
+        // As the application's own screens are: without its context the screen has no lengths
+        // (the pager's place is not a number) and no stores.
+        screen->setContext(base.app()->context());
         navigator->addScreen(TeskScreen::SCREEN_CARD_DETAIL, screen);
         navigator->setRootScreenID(TeskScreen::SCREEN_CARD_DETAIL);
 
@@ -127,11 +132,22 @@ Stage *g_stage = nullptr;
 void BM_Page300Cards(benchmark::State &state)
 {
     QQuickWindow *window = g_stage->base.window();
-    const int y = int(g_stage->screen->pagerTop() + g_stage->screen->pagerHeight() / 2);
+    const double middle = g_stage->screen->pagerTop() + g_stage->screen->pagerHeight() / 2;
+    if (!std::isfinite(middle) || middle <= 0 || middle >= window->height()) {
+        state.SkipWithError("the card pager has no place on the window");
+        return;
+    }
+    const int y = int(middle);
     const int moves = 8;
     const int snapFrames = 24;
     int phase = 0;
+    int swipes = 0;
+    // Pages count when the card shown changes, not when a swipe is sent.
     int pages = 0;
+    const TeskCard *shown = g_stage->screen->card();
+    QSet<double> cardsShown;
+    if (shown)
+        cardsShown.insert(shown->id);
     benchstage::FrameTimes frames;
     double residentAfterFirstPages = 0;
     for (auto _ : state) {
@@ -146,15 +162,23 @@ void BM_Page300Cards(benchmark::State &state)
         g_stage->frame();
         frames.end(state);
         QThread::msleep(16); // the frame clock: the snap's animation runs in real time
-        if (++phase > moves + 1 + snapFrames) {
-            phase = 0;
+        if (const TeskCard *now = g_stage->screen->card(); now != shown) {
+            shown = now;
             ++pages;
+            if (now)
+                cardsShown.insert(now->id);
             if (pages == 20)
                 residentAfterFirstPages = benchstage::residentMegabytes();
         }
+        if (++phase > moves + 1 + snapFrames) {
+            phase = 0;
+            ++swipes;
+        }
     }
     frames.report(state);
+    state.counters["swipes"] = swipes;
     state.counters["pages_turned"] = pages;
+    state.counters["cards_shown"] = double(cardsShown.size());
     state.counters["card_index"] = g_stage->screen->card() ? g_stage->screen->card()->id - 50000 : -1;
     // Against a gateway that refuses, each failed fetch is asked again at the card's next drawing.
     state.counters["price_fetches"] = g_stage->priceFetches;

@@ -1,5 +1,6 @@
 #include "GlobalAnswers.h"
 
+#include "core/BaseApplication.h"
 #include "core/ScreenNavigator.h"
 #include "network/AMFLoader.h"
 #include "network/AMFLoaderEvent.h"
@@ -8,13 +9,19 @@
 #include "objects/TeskDB.h"
 #include "objects/TeskUser.h"
 #include "screens/TeskScreen.h"
+#include "ui/base/AppNavigation.h"
+#include "ui/base/AppStores.h"
+#include "ui/base/PopUps.h"
 #include "utils/LocaleLang.h"
 #include "utils/TimeUtils.h"
 
 #include <cmath>
 
-GlobalAnswers::GlobalAnswers(Shell shell)
-    : m_shell(std::move(shell))
+GlobalAnswers::GlobalAnswers(AppStores &stores, PopUps &popUps, AppNavigation &navigation, Clock &clock)
+    : m_stores(stores)
+    , m_popUps(popUps)
+    , m_navigation(navigation)
+    , m_clock(clock)
 {
 }
 
@@ -35,7 +42,7 @@ bool GlobalAnswers::isSignInMethod(const QString &method)
 
 void GlobalAnswers::showAlert(const QString &message)
 {
-    m_shell.showAlertWithTitle(QString(), message, {}, {});
+    m_popUps.showAlertWithTitle(QString(), message, {}, {});
 }
 
 void GlobalAnswers::onData(const Event &event)
@@ -43,16 +50,16 @@ void GlobalAnswers::onData(const Event &event)
     const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
     if (!e)
         return;
-    m_shell.setTimeOffset(serverTimeOffset(TimeUtils::timestamp(), e->serverTime, m_shell.timeOffset()));
+    m_clock.setTimeOffset(serverTimeOffset(TimeUtils::timestamp(), e->serverTime, m_clock.timeOffset()));
 
-    TeskUser *user = m_shell.user();
-    TeskDB *database = m_shell.database();
+    TeskUser *user = m_stores.user();
+    TeskDB *database = m_stores.database();
     const QString method = e->methodCalled;
     if (method == QLatin1String("login")) {
-        m_shell.setShowLoading(false);
+        m_popUps.setShowLoading(false);
         if (!e->success && !e->errorString.isEmpty())
-            m_shell.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString, {},
-                                       {});
+            m_popUps.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")), e->errorString, {},
+                                        {});
     }
 
     // Member by member: a large answer (a set answer) is never turned into Qt values here.
@@ -68,14 +75,15 @@ void GlobalAnswers::onData(const Event &event)
         if ((isSignInMethod(method) || signUp) && user->loggedIn() && cardsBefore > 0)
             showUploadPrompt();
         if (isSignInMethod(method) && user->loggedIn()) {
-            ScreenNavigator *nav = m_shell.navigator();
+            ScreenNavigator *nav = m_navigator;
             if (nav && nav->depth() <= 1 && nav->activeScreenID() != TeskScreen::SCREEN_SPLASH
                 && nav->activeScreenID() != TeskScreen::SCREEN_COLLECTION)
-                m_shell.showAccount();
+                m_navigation.showAccount();
         }
     } else if (!sessionID.isEmpty()) {
         user->setSessionID(sessionID);
-        m_shell.amfLoader()->addHeader(QStringLiteral("app"), m_shell.appHeader(sessionID));
+        if (AMFLoader *client = m_stores.amfLoader())
+            client->addHeader(QStringLiteral("app"), BaseApplication::appHeader(true, sessionID));
     }
 
     // The server's collection replaces the local one; the store writes it on its next change.
@@ -93,20 +101,20 @@ void GlobalAnswers::showUploadPrompt()
 {
     const QString sync = LocaleLang::localize(QStringLiteral("settings.sync_collection"));
     const QString cancel = LocaleLang::localize(QStringLiteral("misc.cancel"));
-    m_shell.showAlertWithTitle(sync + QLatin1Char('?'),
-                               LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")), {sync, cancel},
-                               [shell = m_shell, cancel](const QString &label) {
-                                   if (label == cancel) {
-                                       shell.showAlertWithTitle(
-                                           QStringLiteral("Loading Collection"),
-                                           QStringLiteral("You may need to restart the app if your collection does "
-                                                          "not properly load initially"),
-                                           {}, {});
-                                       return;
-                                   }
-                                   if (TeskDB *database = shell.database())
-                                       database->syncCollection(true);
-                               });
+    m_popUps.showAlertWithTitle(sync + QLatin1Char('?'),
+                                LocaleLang::localize(QStringLiteral("account.sync_collection_prompt")), {sync, cancel},
+                                [stores = &m_stores, popUps = &m_popUps, cancel](const QString &label) {
+                                    if (label == cancel) {
+                                        popUps->showAlertWithTitle(
+                                            QStringLiteral("Loading Collection"),
+                                            QStringLiteral("You may need to restart the app if your collection does "
+                                                           "not properly load initially"),
+                                            {}, {});
+                                        return;
+                                    }
+                                    if (TeskDB *database = stores->database())
+                                        database->syncCollection(true);
+                                });
 }
 
 void GlobalAnswers::onError(const Event &event)
@@ -115,15 +123,15 @@ void GlobalAnswers::onError(const Event &event)
     if (!e)
         return;
     if (e->methodCalled == QLatin1String("login")) {
-        m_shell.setShowLoading(false);
-        m_shell.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")),
-                                   e->errorString.isEmpty()
-                                       ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
-                                       : e->errorString,
-                                   {}, {});
+        m_popUps.setShowLoading(false);
+        m_popUps.showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.login_failed")),
+                                    e->errorString.isEmpty()
+                                        ? LocaleLang::localize(QStringLiteral("account.login_error_unknown"))
+                                        : e->errorString,
+                                    {}, {});
     }
     if (Loose::truthy(e->params.value(QStringLiteral("logout"))))
-        if (TeskUser *user = m_shell.user())
+        if (TeskUser *user = m_stores.user())
             user->clearUserData();
 }
 
@@ -132,6 +140,6 @@ void GlobalAnswers::onTimeout(const Event &event)
     const AMFLoaderEventPtr e = AMFLoaderEvent::from(event);
     if (!e || e->methodCalled != QLatin1String("login"))
         return;
-    m_shell.setShowLoading(false);
+    m_popUps.setShowLoading(false);
     showAlert(LocaleLang::localize(QStringLiteral("account.login_timeout")));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "core/ScreenNavigator.h"
+
+#include <QPointer>
 #include <QStringList>
-#include <QVariantMap>
 
-#include <functional>
-
-class AMFLoader;
-class ScreenNavigator;
-class TeskDB;
-class TeskUser;
+class AppNavigation;
+class AppStores;
+class PopUps;
 struct Event;
 
 // The handling every remote-call outcome gets before any screen or dialog sees it: the server's
@@ -17,29 +16,22 @@ struct Event;
 class GlobalAnswers
 {
 public:
-    using AlertCallback = std::function<void(const QString &label)>;
-
-    // What the application hands in: its stores and client as they are at the moment of asking,
-    // the device time offset (deviceTimeDelta) to read and write, and the operations an answer
-    // may run.
-    struct Shell
+    // The device time offset (deviceTimeDelta) an answer's server time corrects.
+    class Clock
     {
-        std::function<TeskUser *()> user;
-        std::function<TeskDB *()> database;
-        std::function<AMFLoader *()> amfLoader;
-        std::function<ScreenNavigator *()> navigator;
-        std::function<double()> timeOffset;
-        std::function<void(double)> setTimeOffset;
-        // The "app" call header naming a session.
-        std::function<QVariantMap(const QString &sessionID)> appHeader;
-        std::function<void(bool)> setShowLoading;
-        std::function<void(const QString &title, const QString &message, const QStringList &buttons,
-                           AlertCallback callBack)>
-            showAlertWithTitle;
-        std::function<void()> showAccount;
+    public:
+        virtual double timeOffset() const = 0;
+        virtual void setTimeOffset(double offset) = 0;
+
+    protected:
+        ~Clock() = default;
     };
 
-    explicit GlobalAnswers(Shell shell);
+    // The stores and client as they are at the moment of asking, the pop-ups an answer shows,
+    // the navigation it may run, and the clock it sets: all the application's.
+    GlobalAnswers(AppStores &stores, PopUps &popUps, AppNavigation &navigation, Clock &clock);
+    // Where a sign-in answer looks whether the account screen may follow; handed in once made.
+    void setNavigator(ScreenNavigator *navigator) { m_navigator = navigator; }
 
     void onData(const Event &event);
     void onError(const Event &event);
@@ -55,5 +47,9 @@ private:
     void showAlert(const QString &message);
     void showUploadPrompt();
 
-    Shell m_shell;
+    AppStores &m_stores;
+    PopUps &m_popUps;
+    AppNavigation &m_navigation;
+    Clock &m_clock;
+    QPointer<ScreenNavigator> m_navigator;
 };

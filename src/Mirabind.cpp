@@ -49,7 +49,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStartup, "mirabind.startup", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcShell, "mirabind.shell", QtInfoMsg)
 
 namespace {
@@ -91,10 +91,7 @@ QString Mirabind::pickStartLanguage(const QVariant &stored, const QString &devic
 
 QVariantMap Mirabind::appHeader(bool withSession, const QString &sessionID)
 {
-    QVariantMap header{{QStringLiteral("id"), APPID}, {QStringLiteral("version"), APPVERSION}};
-    if (withSession)
-        header.insert(QStringLiteral("sessionid"), sessionID);
-    return header;
+    return BaseApplication::appHeader(withSession, sessionID);
 }
 
 double Mirabind::serverTimeOffset(double now, double serverTime, double previous)
@@ -107,39 +104,62 @@ bool Mirabind::isSignInMethod(const QString &method)
     return GlobalAnswers::isSignInMethod(method);
 }
 
+// The application's stores, data store and clock, as the parts it hands them see them.
+class Mirabind::Parts final : public AppStores, public GlobalAnswers::Clock
+{
+public:
+    explicit Parts(Mirabind &app) : m_app(app) {}
+
+    TeskDB *database() const override { return Mirabind::database; }
+    TeskUser *user() const override { return Mirabind::user; }
+    QRStore *qrStore() const override { return Mirabind::qrStore; }
+    AMFLoader *amfLoader() const override { return Mirabind::amfLoader; }
+    QVariant getApplicationData(const QString &key) override { return m_app.getApplicationData(key); }
+    void setApplicationData(const QString &key, const QVariant &value, bool flushData) override
+    {
+        m_app.setApplicationData(key, value, flushData);
+    }
+    void replaceTextureCaches() override { m_app.replaceTextureCaches(); }
+    void signOutLocally() override { m_app.signOutLocally(); }
+
+    double timeOffset() const override { return Mirabind::deviceTimeDelta; }
+    void setTimeOffset(double offset) override { Mirabind::setDeviceTimeDelta(offset); }
+
+private:
+    Mirabind &m_app;
+};
+
 Mirabind::Mirabind(QQuickItem *parent)
     : BaseApplication(parent)
     , m_context(new AppContext(this))
-    , m_navigation(*this, {[this] { return navigator(); }, [] { return static_cast<TeskUser *>(user); },
-                           [this](TeskModal *modal) { showModal(modal); }, [this] { showLoginDialog(); },
-                           [this] { showWhatsNew(); }, [this] { hideMenu(); }})
-    , m_menu([this] { return navigator(); })
-    , m_backKey({[this] { return popUpLayer(); }, [this] { return isMenuOpen(); }, [this] { hideMenu(); },
-                 [this] { return navigator(); },
-                 [this](const QString &title, const QString &message, const QStringList &buttons,
-                        AlertCallback answer) { showAlertWithTitle(title, message, buttons, std::move(answer)); }})
-    , m_push(*this, {[] { return static_cast<AMFLoader *>(amfLoader); },
-                     [] { return appHeader(true, user ? user->sessionID() : QString()); }})
+    , m_navigation(*this)
+    , m_push(*this)
     , m_overlays(new Overlays(this, m_context))
-    , m_answers(std::make_unique<GlobalAnswers>(GlobalAnswers::Shell{
-          [] { return static_cast<TeskUser *>(user); }, [] { return static_cast<TeskDB *>(database); },
-          [] { return static_cast<AMFLoader *>(amfLoader); }, [this] { return navigator(); },
-          [] { return double(deviceTimeDelta); }, [](double delta) { setDeviceTimeDelta(delta); },
-          [](const QString &sessionID) { return appHeader(true, sessionID); },
-          [this](bool show) { setShowLoading(show); },
-          [this](const QString &title, const QString &message, const QStringList &buttons, AlertCallback callBack) {
-              showAlertWithTitle(title, message, buttons, std::move(callBack));
-          },
-          [this] { showAccount(); }}))
+    , m_parts(std::make_unique<Parts>(*this))
+    , m_answers(std::make_unique<GlobalAnswers>(*m_parts, *m_overlays, m_navigation, *m_parts))
 {
     // A QThread worker never constructs the application object, so there is no worker case here.
     teskWorker = new TeskWorker(this);
-    qCDebug(lcStartup, "worker");
+    qCInfo(lcStartup, "worker");
     instance = this;
     TeskStage::setRoot(this, this);
     setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
     deviceInfo = QVariantMap();
 
+    makeTextureCaches();
+    makeStores();
+    handOutParts();
+    watchCatalogueLoads();
+    setPlatform();
+    pickLanguage();
+    makeRemoteClient();
+
+    m_events.dispatchEvent(ON_CREATED);
+    qCInfo(lcStartup, "onCreated");
+}
+
+void Mirabind::makeTextureCaches()
+{
     m_logoCache = std::make_unique<TextureCache>(10);
     m_thumbCache = std::make_unique<TextureCache>(20);
     m_cardCache = std::make_unique<TextureCache>(10);
@@ -149,10 +169,13 @@ Mirabind::Mirabind(QQuickItem *parent)
     m_pictures = new PictureCaches(LOGO_CACHE_DIR(), CARD_CACHE_DIR(), this);
     m_pictures->setTextureCaches(logoCache, thumbCache, cardCache);
     m_pictures->setWriter(teskWorker);
-    qCDebug(lcStartup, "texture caches");
+    qCInfo(lcStartup, "texture caches");
+}
 
+void Mirabind::makeStores()
+{
     user = new TeskUser(this, [] { return &PlatformServices::secureStore(); }, this);
-    qCDebug(lcStartup, "user");
+    qCInfo(lcStartup, "user");
     database = new TeskDB(AppConfig::instance().storageDir(), user, this, this);
     database->setEvents(&m_events);
     database->setCacheFolders(LOGO_CACHE_DIR(), CARD_CACHE_DIR());
@@ -174,18 +197,36 @@ Mirabind::Mirabind(QQuickItem *parent)
         setShowLoading(true);
         showToast(LocaleLang::localize(QStringLiteral("account.sync_doing")));
     });
-    qCDebug(lcStartup, "database");
+    qCInfo(lcStartup, "database");
     qrStore = new QRStore(AppConfig::instance().storageDir(), this);
-    qCDebug(lcStartup, "code store");
-    fillContext();
+    qCInfo(lcStartup, "code store");
+}
 
+void Mirabind::handOutParts()
+{
+    // Each part gets the others it works with; none of them knows this object.
+    m_context->setStores(m_parts.get());
+    m_context->setNavigation(&m_navigation);
+    m_context->setPopUps(m_overlays);
+    m_context->setPictures(m_pictures);
+    m_navigation.setStores(m_parts.get());
+    m_navigation.setPopUps(m_overlays);
+    m_navigation.setMenu(&m_menu);
+    connect(&m_navigation, &ShellNavigation::homeShown, this, &Mirabind::homeRequested);
+    m_backKey.setPopUps(m_overlays);
+    m_backKey.setMenu(&m_menu);
+    m_push.setStores(m_parts.get());
+}
+
+void Mirabind::watchCatalogueLoads()
+{
     // After the stores' own listeners, so the stores act first on these events.
     database->addEventListener(TeskDB::SERIES_LOADING, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: show");
+        qCInfo(lcStartup, "splash: show");
         showSplash(QStringLiteral("Loading Data"));
     });
     database->addEventListener(TeskDB::SERIES_LOADED, this, [this](const Event &) {
-        qCDebug(lcStartup, "splash: hide");
+        qCInfo(lcStartup, "splash: hide");
         m_seriesListLoaded = true;
         hideSplash();
     });
@@ -195,8 +236,11 @@ Mirabind::Mirabind(QQuickItem *parent)
         if (m_seriesListLoaded)
             hideSplash();
     });
-    qCDebug(lcStartup, "splash listeners");
+    qCInfo(lcStartup, "splash listeners");
+}
 
+void Mirabind::setPlatform()
+{
 #if defined(Q_OS_IOS)
     isiOS = true;
     APPID = QStringLiteral("2");
@@ -207,8 +251,11 @@ Mirabind::Mirabind(QQuickItem *parent)
     platformName = PLATFORM_ANDROID;
 #endif
     m_context->setIsiOS(isiOS);
-    qCDebug(lcStartup, "platform");
+    qCInfo(lcStartup, "platform");
+}
 
+void Mirabind::pickLanguage()
+{
     m_locale = std::make_unique<LocaleLang>(supportedLanguages(), LocaleLang::English);
     const QString language = pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage());
     LocaleLang::setLanguage(language);
@@ -218,23 +265,23 @@ Mirabind::Mirabind(QQuickItem *parent)
         setApplicationData(kCurrentLanguage, LocaleLang::language());
         TeskFont::setLanguage(LocaleLang::language());
     });
-    qCDebug(lcStartup, "language %s", qPrintable(language));
+    qCInfo(lcStartup, "language %s", qPrintable(language));
+}
 
+void Mirabind::makeRemoteClient()
+{
     amfLoader = new AMFLoader(AppConfig::instance().gateway(), 10, this);
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_LOADED, this, [this](const Event &e) { onAMFData(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_TIMEOUT, this, [this](const Event &e) { onAMFTimeout(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_ERROR, this, [this](const Event &e) { onAMFError(e); });
     amfLoader->addEventListener(AMFLoaderEvent::ON_FAULT, this, [this](const Event &e) { onAMFError(e); });
-    qCDebug(lcStartup, "remote client");
+    qCInfo(lcStartup, "remote client");
 
     amfLoader->addHeader(QStringLiteral("app"), appHeader(user->loggedIn(), user->sessionID()));
     user->addEventListener(TeskUser::EVENT_USER_DATA_UPDATED, this, [this](const Event &) { setAppHeader(); });
-    qCDebug(lcStartup, "app header");
+    qCInfo(lcStartup, "app header");
     // With its header in place: what the store asked for before now goes out.
     database->setClient(amfLoader);
-
-    m_events.dispatchEvent(ON_CREATED);
-    qCDebug(lcStartup, "onCreated");
 }
 
 Mirabind::~Mirabind()
@@ -252,44 +299,6 @@ Mirabind::~Mirabind()
         thumbCache = nullptr;
         cardCache = nullptr;
     }
-}
-
-void Mirabind::fillContext()
-{
-    m_context->setStores({[] { return static_cast<TeskDB *>(database); }, [] { return static_cast<TeskUser *>(user); },
-                          [] { return static_cast<QRStore *>(qrStore); },
-                          [] { return static_cast<AMFLoader *>(amfLoader); }});
-    AppContext::Operations operations;
-    operations.getApplicationData = [this](const QString &key) { return getApplicationData(key); };
-    operations.setApplicationData = [this](const QString &key, const QVariant &value, bool flushData) {
-        setApplicationData(key, value, flushData);
-    };
-    operations.showAlertWithTitle = [this](const QString &title, const QString &message, const QStringList &buttons,
-                                           AlertCallback callBack) {
-        return showAlertWithTitle(title, message, buttons, std::move(callBack));
-    };
-    operations.showToast = [this](const QString &message, const QStringList &buttons, std::function<void()> callBack) {
-        return showToast(message, buttons, std::move(callBack));
-    };
-    operations.showModal = [this](TeskModal *modal) { showModal(modal); };
-    operations.setShowLoading = [this](bool show) { setShowLoading(show); };
-    operations.loadingShown = [this] { return loadingShown(); };
-    operations.popUpLayer = [this] { return popUpLayer(); };
-    operations.showHome = [this] { showHome(); };
-    operations.showSeries = [this](TeskSeries *series) { showSeries(series); };
-    operations.showSet = [this](TeskSet *set) { showSet(set); };
-    operations.showCard = [this](TeskCard *card, const QList<TeskCard *> &list) { showCard(card, list); };
-    operations.showAccount = [this] { showAccount(); };
-    operations.showLoginDialog = [this] { showLoginDialog(); };
-    operations.showSplash = [this](const QString &status) { showSplash(status); };
-    operations.hideSplash = [this] { hideSplash(); };
-    operations.toggleMenu = [this] { toggleMenu(); };
-    operations.enableMenu = [this] { enableMenu(); };
-    operations.disableMenu = [this] { disableMenu(); };
-    operations.replaceTextureCaches = [this] { replaceTextureCaches(); };
-    operations.signOutLocally = [this] { signOutLocally(); };
-    m_context->setOperations(std::move(operations));
-    m_context->setPictures(m_pictures);
 }
 
 void Mirabind::setAppHeader()
@@ -318,7 +327,7 @@ void Mirabind::initializeNativeExtensions()
         }
         emit stageMetricsChanged();
     }
-    qCDebug(lcStartup, "device information");
+    qCInfo(lcStartup, "device information");
 
     PushService &push = PlatformServices::push();
     if (push.isSupported()) {
@@ -329,7 +338,7 @@ void Mirabind::initializeNativeExtensions()
         push.addEventListener(PushService::REGISTRATION_CHANGED, this, token);
         push.setup();
     }
-    qCDebug(lcStartup, "push notifications");
+    qCInfo(lcStartup, "push notifications");
 
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported()) {
@@ -338,7 +347,7 @@ void Mirabind::initializeNativeExtensions()
         config.iosStoreId = AppConfig::instance().value(QStringLiteral("rating_ios_id")).toString();
         rating.configure(config);
     }
-    qCDebug(lcStartup, "rating prompt");
+    qCInfo(lcStartup, "rating prompt");
     BaseApplication::initializeNativeExtensions();
 }
 
@@ -352,7 +361,7 @@ void Mirabind::initializeAssets()
     assets->enqueue(kAtlasPicture);
     assets->enqueue(QStringLiteral("assets.xml"));
     assets->enqueue(QStringLiteral("translations.json"));
-    qCDebug(lcStartup, "assets queued");
+    qCInfo(lcStartup, "assets queued");
     BaseApplication::initializeAssets();
 }
 
@@ -367,13 +376,13 @@ void Mirabind::initializeApplication()
         for (const auto &[key, value] : firstRunDefaults())
             defaults.setBoolean(key, value);
         defaults.save();
-        qCDebug(lcStartup, "first-run defaults");
+        qCInfo(lcStartup, "first-run defaults");
     }
     COLLECTION_INCLUDE_VARIANTS = defaults.getBoolean(kIncludeVariants);
     COLLECTION_INCLUDE_SECRETS = defaults.getBoolean(kIncludeSecrets);
     CACHE_ENABLED = defaults.getBoolean(kEnableCache);
     applySwitches();
-    qCDebug(lcStartup, "defaults read");
+    qCInfo(lcStartup, "defaults read");
 }
 
 void Mirabind::onNativeSettingsChange()
@@ -415,7 +424,7 @@ void Mirabind::initializeTheme()
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
-    qCDebug(lcStartup, "theme");
+    qCInfo(lcStartup, "theme");
 }
 
 void Mirabind::initializeScreens()
@@ -431,6 +440,10 @@ void Mirabind::initializeScreens()
         return;
     }
     screenNavigator = navigator;
+    m_navigation.setNavigator(navigator);
+    m_menu.setNavigator(navigator);
+    m_backKey.setNavigator(navigator);
+    m_answers->setNavigator(navigator);
     navigator->setSize({stageWidth, stageHeight});
 
     ScreenDrawers *screenDrawers = m_drawersLayer;
@@ -459,7 +472,7 @@ void Mirabind::initializeScreens()
 
     m_overlays->setUpLoadingOverlay();
     fitOverlays();
-    qCDebug(lcStartup, "screens");
+    qCInfo(lcStartup, "screens");
 }
 
 void Mirabind::createMainMenu()
@@ -529,8 +542,8 @@ bool Mirabind::isMenuOpen() const
 
 void Mirabind::showHome()
 {
+    // The navigation announces it (homeRequested).
     m_navigation.showHome();
-    emit homeRequested();
 }
 
 void Mirabind::showSeries(TeskSeries *series)
@@ -580,7 +593,7 @@ void Mirabind::startApplication()
     RatingPromptService &rating = PlatformServices::ratingPrompt();
     if (rating.isSupported())
         rating.countLaunch();
-    qCDebug(lcStartup, "start");
+    qCInfo(lcStartup, "start");
 }
 
 void Mirabind::keyPressEvent(QKeyEvent *event)

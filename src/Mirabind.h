@@ -213,8 +213,17 @@ private:
     static void setDeviceTimeDelta(double delta) { deviceTimeDelta = delta; }
     // The switches as read from the native defaults, handed to the catalogue store.
     void applySwitches();
-    // Hands the context the stores and the operations it offers screens and dialogs.
-    void fillContext();
+    // The steps of the construction, in this order.
+    void makeTextureCaches();
+    void makeStores();
+    // Hands the context and the shell's parts the stores, navigation and pop-ups they use.
+    void handOutParts();
+    // The splash follows the series list's loads.
+    void watchCatalogueLoads();
+    void setPlatform();
+    void pickLanguage();
+    // The client, its global answer handling and its "app" header.
+    void makeRemoteClient();
     void setAppHeader();
     void fitOverlays();
 
@@ -241,6 +250,8 @@ private:
     bool m_seriesListLoaded = false;
 
     Overlays *m_overlays;
+    class Parts;
+    std::unique_ptr<Parts> m_parts;
     std::unique_ptr<GlobalAnswers> m_answers;
     EventDispatcher m_events;
     std::unique_ptr<LocaleLang> m_locale;

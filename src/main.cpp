@@ -5,11 +5,15 @@
 #include <QDir>
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QSysInfo>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(MirabindPlugin)
+
+Q_LOGGING_CATEGORY(lcMain, "mirabind.startup", QtInfoMsg)
 
 int main(int argc, char *argv[])
 {
@@ -26,6 +30,7 @@ int main(int argc, char *argv[])
 
     // The about screen's debug sender mails this file.
     TraceLog::install(QDir(AppConfig::instance().documentsDir()).filePath(QStringLiteral("Logs/tracelog.txt")));
+    qCInfo(lcMain, "Mirabind %s on %s", MIRABIND_VERSION, qPrintable(QSysInfo::prettyProductName()));
 
     MirabindWrapper wrapper;
     wrapper.start();

@@ -168,3 +168,11 @@ void BaseApplication::startApplication()
 }
 
 void BaseApplication::onStageResized() {}
+
+QVariantMap BaseApplication::appHeader(bool withSession, const QString &sessionID)
+{
+    QVariantMap header{{QStringLiteral("id"), APPID}, {QStringLiteral("version"), APPVERSION}};
+    if (withSession)
+        header.insert(QStringLiteral("sessionid"), sessionID);
+    return header;
+}

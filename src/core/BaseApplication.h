@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class AssetManager;
@@ -33,6 +34,8 @@ public:
     static qreal stageWidth;
     static qreal stageHeight;
     static AssetManager *assets;
+    // The "app" call header: the application's id and version, and the session when asked.
+    static QVariantMap appHeader(bool withSession, const QString &sessionID);
 
     explicit BaseApplication(QQuickItem *parent = nullptr);
     ~BaseApplication() override;

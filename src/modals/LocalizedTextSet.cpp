@@ -1,7 +1,6 @@
 #include "modals/LocalizedTextSet.h"
 
 #include "resources/TeskFont.h"
-#include "ui/base/RemoteCalls.h"
 #include "utils/LocaleLang.h"
 
 LocalizedText *LocalizedTextSet::add(Kind kind, const QString &key, const QString &font, const QString &fontSelected)
@@ -25,9 +24,4 @@ LocalizedText *LocalizedTextSet::add(Kind kind, const QString &key, const QStrin
               fontSelected.isEmpty() ? QString() : TeskFont::faceNamed(fontSelected));
     m_texts.insert(key, text);
     return text;
-}
-
-QString statusFalseText(const QString &errorString)
-{
-    return errorString.isEmpty() ? RemoteCalls::UNKNOWN_ERROR_TEXT : errorString;
 }

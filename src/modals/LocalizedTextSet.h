@@ -24,7 +24,3 @@ private:
     LocalizationRegistry &m_registry;
     QHash<QString, LocalizedText *> m_texts;
 };
-
-// What the account dialogs and screen tell the user about an answer whose status is false:
-// the server's text, or a generic one when it gave none.
-QString statusFalseText(const QString &errorString);

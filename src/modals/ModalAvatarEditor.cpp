@@ -108,10 +108,8 @@ void ModalAvatarEditor::onTapSave()
         if (!self)
             return;
         self->stopEncodeListeners();
-        self->callAMFMethod(QStringLiteral("TeskUser.uploadAvatar"), {png}, [self](const AMFLoaderEventPtr &e) {
-            if (self && e)
-                self->onAvyUploaded(e);
-        });
+        self->callAMFMethod(QStringLiteral("TeskUser.uploadAvatar"), {png},
+                            {.finished = [self](const AMFLoaderEventPtr &e) { self->onAvyUploaded(e); }});
     });
     m_failed = connect(&encoder, &ImageEncoderService::failed, this, [self](const QString &) {
         if (!self)
@@ -126,12 +124,8 @@ void ModalAvatarEditor::onTapSave()
     encoder.encodePng(crop);
 }
 
-void ModalAvatarEditor::onAvyUploaded(const AMFLoaderEventPtr &e)
+void ModalAvatarEditor::onAvyUploaded(const AMFLoaderEventPtr &)
 {
-    if (!application)
-        return;
-    application->setShowLoading(false);
-    if (checkAMFErrors(*e) && !e->success)
-        application->showAlert(statusFalseText(e->errorString));
+    // The call's alerts are shown by now; the editor closes whatever the answer was.
     closeModal();
 }

@@ -1,5 +1,6 @@
 #include "modals/ModalDeleteAccount.h"
 
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "modals/LocalizedTextSet.h"
 #include "objects/TeskUser.h"
@@ -38,6 +39,7 @@ QString ModalDeleteAccount::cancelText() const
 
 void ModalDeleteAccount::setPassword(const QString &password)
 {
+    TraceLog::holdSecret(QStringLiteral("delete password"), password);
     if (m_password == password)
         return;
     m_password = password;
@@ -59,28 +61,19 @@ void ModalDeleteAccount::onTapDelete()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalDeleteAccount> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.deleteAccount"), {m_password}, [self](const AMFLoaderEventPtr &e) {
-        if (self && e)
-            self->onAccountDelete(e);
-    });
+    // The typed password goes with the answer, whatever it is.
+    callAMFMethod(QStringLiteral("TeskUser.deleteAccount"), {m_password},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onAccountDelete(e); },
+                   .finished = [this](const AMFLoaderEventPtr &) { setPassword({}); }});
 }
 
-void ModalDeleteAccount::onAccountDelete(const AMFLoaderEventPtr &e)
+void ModalDeleteAccount::onAccountDelete(const AMFLoaderEventPtr &)
 {
-    if (!application)
-        return;
-    application->setShowLoading(false);
-    setPassword({});
-    if (!checkAMFErrors(*e))
-        return;
-    if (!e->success) {
-        application->showAlert(statusFalseText(e->errorString));
-        return;
-    }
     if (user())
         user()->clearUserData();
-    application->showHome();
-    application->showAlertWithTitle(DELETED_TITLE, DELETED_TEXT);
+    if (application) {
+        application->showHome();
+        application->showAlertWithTitle(DELETED_TITLE, DELETED_TEXT);
+    }
     closeModal();
 }

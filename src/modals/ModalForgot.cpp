@@ -1,5 +1,6 @@
 #include "modals/ModalForgot.h"
 
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
 #include "ui/base/AppContext.h"
@@ -15,6 +16,8 @@ ModalForgot::ModalForgot(QQuickItem *parent)
     , m_texts(this, localizationRegistry)
 {
     _disposeOnClose = true;
+    connect(&m_form, &AccountForm::selectedTabChanged, this, &ModalForgot::selectedTabChanged);
+    connect(&m_form, &AccountForm::fieldsChanged, this, &ModalForgot::fieldsChanged);
     m_texts.add(Kind::Text, QStringLiteral("account.request_code_prompt"), kLight);
     m_texts.add(Kind::Text, QStringLiteral("account.login_code_prompt"), kLight);
     m_texts.add(Kind::Button, QStringLiteral("account.reset_tab_request"), kLight, kLight);
@@ -35,25 +38,18 @@ bool ModalForgot::isValidCodeRequest(const QString &username, const QString &ema
     return username.isEmpty() != email.isEmpty();
 }
 
-void ModalForgot::setField(QString &field, const QString &value)
+void ModalForgot::setRequestUsername(const QString &value) { m_form.setField(m_requestUsername, value); }
+void ModalForgot::setRequestEmail(const QString &value) { m_form.setField(m_requestEmail, value); }
+void ModalForgot::setResetUsername(const QString &value) { m_form.setField(m_resetUsername, value); }
+void ModalForgot::setResetCode(const QString &value)
 {
-    if (field == value)
-        return;
-    field = value;
-    emit fieldsChanged();
+    TraceLog::holdSecret(QStringLiteral("login code"), value);
+    m_form.setField(m_resetCode, value);
 }
-
-void ModalForgot::setRequestUsername(const QString &value) { setField(m_requestUsername, value); }
-void ModalForgot::setRequestEmail(const QString &value) { setField(m_requestEmail, value); }
-void ModalForgot::setResetUsername(const QString &value) { setField(m_resetUsername, value); }
-void ModalForgot::setResetCode(const QString &value) { setField(m_resetCode, value); }
 
 void ModalForgot::selectTab(int index)
 {
-    if (index < 0 || index > 1 || index == m_selectedTab)
-        return;
-    m_selectedTab = index;
-    emit selectedTabChanged();
+    m_form.selectTab(index);
 }
 
 void ModalForgot::doForgot()
@@ -65,23 +61,14 @@ void ModalForgot::doForgot()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalForgot> self(this);
     callAMFMethod(QStringLiteral("TeskUser.requestResetCode"), {m_requestUsername, m_requestEmail},
-                  [self](const AMFLoaderEventPtr &e) {
-                      if (!self || !e || !self->application)
-                          return;
-                      self->application->setShowLoading(false);
-                      if (!self->checkAMFErrors(*e))
-                          return;
-                      if (!e->success) {
-                          self->application->showAlert(statusFalseText(e->errorString));
-                          return;
-                      }
-                      self->setResetUsername(e->params.toMap().value(QStringLiteral("username")).toString());
-                      self->setResetCode({});
-                      self->selectTab(1);
-                      self->application->showAlert(self->localize(QStringLiteral("account.reset_code_sent")));
-                  });
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) {
+                      setResetUsername(e->params.toMap().value(QStringLiteral("username")).toString());
+                      setResetCode({});
+                      selectTab(1);
+                      if (application)
+                          application->showAlert(localize(QStringLiteral("account.reset_code_sent")));
+                  }});
 }
 
 void ModalForgot::doLogin()
@@ -93,32 +80,28 @@ void ModalForgot::doLogin()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalForgot> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.loginWithCode"), {m_resetUsername, m_resetCode}, [self](const AMFLoaderEventPtr &e) {
-        if (!self || !e || !self->application)
-            return;
-        AppContext *app = self->application;
-        app->setShowLoading(false);
-        if (!self->checkAMFErrors(*e))
-            return;
-        if (!e->success) {
-            app->showAlert(statusFalseText(e->errorString));
-            return;
-        }
-        const QVariantMap params = e->params.toMap();
-        if (TeskUser *user = self->user())
-            user->setUserData(params.value(QStringLiteral("user")).toMap(),
-                              params.value(QStringLiteral("sessionid")).toString());
-        const QString cancel = self->localize(QStringLiteral("misc.cancel"));
+    callAMFMethod(QStringLiteral("TeskUser.loginWithCode"), {m_resetUsername, m_resetCode},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onCodeLogin(e); }});
+    setResetCode({});
+}
+
+void ModalForgot::onCodeLogin(const AMFLoaderEventPtr &e)
+{
+    const QVariantMap params = e->params.toMap();
+    if (TeskUser *user = this->user())
+        user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                          params.value(QStringLiteral("sessionid")).toString());
+    if (AppContext *app = application) {
+        const QString cancel = localize(QStringLiteral("misc.cancel"));
+        // The alert outlives the dialog, which closes below.
         const QPointer<AppContext> appGuard(app);
-        app->showAlertWithTitle(self->localize(QStringLiteral("account.one_time_login_title")),
-                                self->localize(QStringLiteral("account.one_time_login_desc")),
-                                {self->localize(QStringLiteral("account.resetpass")), cancel},
+        app->showAlertWithTitle(localize(QStringLiteral("account.one_time_login_title")),
+                                localize(QStringLiteral("account.one_time_login_desc")),
+                                {localize(QStringLiteral("account.resetpass")), cancel},
                                 [appGuard, cancel](const QString &label) {
                                     if (appGuard && label != cancel)
                                         appGuard->showAccount();
                                 });
-        self->closeModal();
-    });
-    setResetCode({});
+    }
+    closeModal();
 }

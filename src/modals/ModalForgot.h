@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modals/AccountForm.h"
 #include "modals/LocalizedTextSet.h"
 #include "modals/TeskModal.h"
 
@@ -26,7 +27,7 @@ public:
     // Exactly one of the two may be filled.
     static bool isValidCodeRequest(const QString &username, const QString &email);
 
-    int selectedTab() const { return m_selectedTab; }
+    int selectedTab() const { return m_form.selectedTab(); }
     QString requestUsername() const { return m_requestUsername; }
     void setRequestUsername(const QString &value);
     QString requestEmail() const { return m_requestEmail; }
@@ -47,10 +48,10 @@ signals:
     void fieldsChanged();
 
 private:
-    void setField(QString &field, const QString &value);
+    void onCodeLogin(const AMFLoaderEventPtr &e);
 
     LocalizedTextSet m_texts;
-    int m_selectedTab = 0;
+    AccountForm m_form;
     QString m_requestUsername;
     QString m_requestEmail;
     QString m_resetUsername;

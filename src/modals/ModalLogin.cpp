@@ -1,5 +1,6 @@
 #include "modals/ModalLogin.h"
 
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalRegisterApple.h"
@@ -19,6 +20,8 @@ ModalLogin::ModalLogin(QQuickItem *parent)
     , m_texts(this, localizationRegistry)
 {
     _disposeOnClose = true;
+    connect(&m_form, &AccountForm::selectedTabChanged, this, &ModalLogin::selectedTabChanged);
+    connect(&m_form, &AccountForm::fieldsChanged, this, &ModalLogin::fieldsChanged);
     // Where the sign-in buttons show depends on the platform the context tells.
     const auto offerApple = [this] {
         m_appleOffered = PlatformServices::appleSignIn().offered(application && application->isiOS());
@@ -52,26 +55,23 @@ bool ModalLogin::isValidEmail(const QString &email)
     return !email.isEmpty() && at > 0;
 }
 
-void ModalLogin::setField(QString &field, const QString &value)
+void ModalLogin::setUsername(const QString &value) { m_form.setField(m_username, value); }
+void ModalLogin::setPassword(const QString &value)
 {
-    if (field == value)
-        return;
-    field = value;
-    emit fieldsChanged();
+    TraceLog::holdSecret(QStringLiteral("login password"), value);
+    m_form.setField(m_password, value);
 }
-
-void ModalLogin::setUsername(const QString &value) { setField(m_username, value); }
-void ModalLogin::setPassword(const QString &value) { setField(m_password, value); }
-void ModalLogin::setRegUsername(const QString &value) { setField(m_regUsername, value); }
-void ModalLogin::setRegEmail(const QString &value) { setField(m_regEmail, value); }
-void ModalLogin::setRegPassword(const QString &value) { setField(m_regPassword, value); }
+void ModalLogin::setRegUsername(const QString &value) { m_form.setField(m_regUsername, value); }
+void ModalLogin::setRegEmail(const QString &value) { m_form.setField(m_regEmail, value); }
+void ModalLogin::setRegPassword(const QString &value)
+{
+    TraceLog::holdSecret(QStringLiteral("signup password"), value);
+    m_form.setField(m_regPassword, value);
+}
 
 void ModalLogin::selectTab(int index)
 {
-    if (index < 0 || index > 1 || index == m_selectedTab)
-        return;
-    m_selectedTab = index;
-    emit selectedTabChanged();
+    m_form.selectTab(index);
 }
 
 void ModalLogin::doLogin()
@@ -83,24 +83,23 @@ void ModalLogin::doLogin()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalLogin> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.login"), {m_username, m_password}, [self](const AMFLoaderEventPtr &e) {
-        // Failures are the global handler's; it has also taken the overlay down.
-        if (!self || !e || e->hasErrored || e->hasExpired)
+    // Failures and refusals with a text are the global handler's, which also takes the overlay
+    // down: this answer skips the shared check.
+    callAMFMethod(QStringLiteral("TeskUser.login"), {m_username, m_password}, [this](const AMFLoaderEventPtr &e) {
+        if (!e || e->hasErrored || e->hasExpired)
             return;
         if (!e->success) {
-            // The global handler reports a refusal only when it carries a text.
-            if (e->errorString.isEmpty() && self->application)
-                self->application->showAlertWithTitle(self->localize(QStringLiteral("account.login_failed")),
-                                                      statusFalseText(e->errorString));
+            if (e->errorString.isEmpty() && application)
+                application->showAlertWithTitle(localize(QStringLiteral("account.login_failed")),
+                                                RemoteCalls::statusFalseText(e->errorString));
             return;
         }
-        self->setUsername({});
+        setUsername({});
         const QVariantMap params = e->params.toMap();
-        if (TeskUser *user = self->user())
+        if (TeskUser *user = this->user())
             user->setUserData(params.value(QStringLiteral("user")).toMap(),
                               params.value(QStringLiteral("sessionid")).toString());
-        self->closeModal();
+        closeModal();
     });
     setPassword({});
 }
@@ -118,24 +117,15 @@ void ModalLogin::doRegister()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalLogin> self(this);
     callAMFMethod(QStringLiteral("TeskUser.register"), {m_regUsername, m_regEmail, m_regPassword},
-                  [self](const AMFLoaderEventPtr &e) {
-                      if (!self || !e || !self->application)
-                          return;
-                      self->application->setShowLoading(false);
-                      if (!self->checkAMFErrors(*e))
-                          return;
-                      if (!e->success) {
-                          self->application->showAlert(statusFalseText(e->errorString));
-                          return;
-                      }
-                      self->setRegUsername({});
-                      self->setRegEmail({});
-                      self->setRegPassword({});
-                      self->application->showToast(self->localize(QStringLiteral("account.register_welcome")));
-                      self->closeModal();
-                  });
+                  {.succeeded = [this](const AMFLoaderEventPtr &) {
+                      setRegUsername({});
+                      setRegEmail({});
+                      setRegPassword({});
+                      if (application)
+                          application->showToast(localize(QStringLiteral("account.register_welcome")));
+                      closeModal();
+                  }});
 }
 
 void ModalLogin::doForgot()
@@ -188,32 +178,30 @@ void ModalLogin::onAppleAuth(const QString &authorizationCode)
     if (!application)
         return;
     application->setShowLoading(true);
-    const QPointer<ModalLogin> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.signInWithApple"), {authorizationCode}, [self](const AMFLoaderEventPtr &e) {
-        if (self && e)
-            self->onAppleSignIn(e);
-    });
+    callAMFMethod(QStringLiteral("TeskUser.signInWithApple"), {authorizationCode},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onAppleSignIn(e); },
+                   .refused = [this](const AMFLoaderEvent &e) { onAppleRefused(e); }});
 }
 
-void ModalLogin::onAppleSignIn(const AMFLoaderEventPtr &e)
+void ModalLogin::onAppleSignIn(const AMFLoaderEventPtr &)
+{
+    if (application)
+        application->showToast(QStringLiteral("Welcome back ") + (user() ? user()->username : QString()));
+    closeModal();
+}
+
+void ModalLogin::onAppleRefused(const AMFLoaderEvent &e)
 {
     if (!application)
         return;
-    application->setShowLoading(false);
-    if (!e->success && !e->hasErrored && !e->hasExpired && e->errorString == APPLE_NEW_USER) {
+    // An Apple account the server doesn't know yet chooses its user name first.
+    if (e.errorString == APPLE_NEW_USER) {
         if (ModalRegisterApple *chooser = ModalRegisterApple::create()) {
-            chooser->token = e->params.toMap().value(QStringLiteral("refresh_token")).toString();
+            chooser->token = e.params.toMap().value(QStringLiteral("refresh_token")).toString();
             application->showModal(chooser);
         }
         closeModal();
         return;
     }
-    if (!checkAMFErrors(*e))
-        return;
-    if (!e->success) {
-        application->showAlert(statusFalseText(e->errorString));
-        return;
-    }
-    application->showToast(QStringLiteral("Welcome back ") + (user() ? user()->username : QString()));
-    closeModal();
+    application->showAlert(RemoteCalls::statusFalseText(e.errorString));
 }

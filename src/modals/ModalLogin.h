@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modals/AccountForm.h"
 #include "modals/LocalizedTextSet.h"
 #include "modals/TeskModal.h"
 
@@ -32,7 +33,7 @@ public:
     // Non-empty, with an at sign that is not its first character; nothing else is tested.
     static bool isValidEmail(const QString &email);
 
-    int selectedTab() const { return m_selectedTab; }
+    int selectedTab() const { return m_form.selectedTab(); }
     bool appleOffered() const { return m_appleOffered; }
     QString username() const { return m_username; }
     void setUsername(const QString &value);
@@ -64,14 +65,16 @@ protected:
     void onRemovedFromStage() override;
     virtual void onAppleError(const QString &errorText);
     virtual void onAppleAuth(const QString &authorizationCode);
+    // The answer to the Apple sign-in: a welcome, or (refused) a new user's name choice or the
+    // server's text.
     virtual void onAppleSignIn(const AMFLoaderEventPtr &e);
+    virtual void onAppleRefused(const AMFLoaderEvent &e);
 
 private:
-    void setField(QString &field, const QString &value);
     void stopAppleListeners();
 
     LocalizedTextSet m_texts;
-    int m_selectedTab = 0;
+    AccountForm m_form;
     bool m_appleOffered = false;
     QString m_username;
     QString m_password;

@@ -37,22 +37,13 @@ void ModalRegisterApple::doSubmit()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ModalRegisterApple> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.registerWithApple"), {token, m_username}, [self](const AMFLoaderEventPtr &e) {
-        if (!self || !e || !self->application)
-            return;
-        self->application->setShowLoading(false);
-        if (!self->checkAMFErrors(*e))
-            return;
-        if (!e->success) {
-            self->application->showAlert(statusFalseText(e->errorString));
-            return;
-        }
-        self->setUsername({});
-        const QVariantMap params = e->params.toMap();
-        if (TeskUser *user = self->user())
-            user->setUserData(params.value(QStringLiteral("user")).toMap(),
-                              params.value(QStringLiteral("sessionid")).toString());
-        self->closeModal();
-    });
+    callAMFMethod(QStringLiteral("TeskUser.registerWithApple"), {token, m_username},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) {
+                      setUsername({});
+                      const QVariantMap params = e->params.toMap();
+                      if (TeskUser *user = this->user())
+                          user->setUserData(params.value(QStringLiteral("user")).toMap(),
+                                            params.value(QStringLiteral("sessionid")).toString());
+                      closeModal();
+                  }});
 }

@@ -98,26 +98,14 @@ void ModalResetCollection::onTapReset()
     case ResetAction::CallServer: {
         if (application)
             application->setShowLoading(true);
-        const QPointer<ModalResetCollection> self(this);
-        callAMFMethod(QStringLiteral("TeskUser.clearCollection"), {m_password}, [self](const AMFLoaderEventPtr &e) {
-            if (self)
-                self->onClearAnswer(e);
-        });
+        // A refusal (a wrong password) leaves the collection and the dialog as they are.
+        callAMFMethod(QStringLiteral("TeskUser.clearCollection"), {m_password},
+                      {.succeeded = [this](const AMFLoaderEventPtr &) { clearLocally(); },
+                       .refused = [](const AMFLoaderEvent &) {},
+                       .finished = [this](const AMFLoaderEventPtr &) { setPassword(QString()); }});
         return;
     }
     }
-}
-
-void ModalResetCollection::onClearAnswer(const AMFLoaderEventPtr &event)
-{
-    if (application)
-        application->setShowLoading(false);
-    setPassword(QString());
-    if (!event || !checkAMFErrors(*event))
-        return;
-    // A refusal (a wrong password) leaves the collection and the dialog as they are.
-    if (event->success)
-        clearLocally();
 }
 
 void ModalResetCollection::clearLocally()

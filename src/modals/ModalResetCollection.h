@@ -51,7 +51,6 @@ protected:
     void onLanguageChanged() override;
 
 private:
-    void onClearAnswer(const AMFLoaderEventPtr &event);
     void clearLocally();
 
     bool m_signedInAtBuild = false;

@@ -198,27 +198,25 @@ void ModalSetValuation::onTapRefresh()
         return;
     if (application)
         application->setShowLoading(true);
-    const QPointer<ModalSetValuation> self(this);
+    // A refusal is an answer without valuations too.
     callAMFMethod(QStringLiteral("Mirabind.fetchCollectionValuation"), valuationArguments(*_set, signedIn(user())),
-                  [self](const AMFLoaderEventPtr &e) {
-                      if (self)
-                          self->onValuationRefresh(e);
-                  });
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onValuationRefresh(e); },
+                   .refused = [this](const AMFLoaderEvent &) { onValuationMissing(); },
+                   .failed = [this] { closeModal(true, true); }});
+}
+
+void ModalSetValuation::onValuationMissing()
+{
+    if (application)
+        application->showAlertWithTitle(NO_DATA_TITLE, NO_DATA_RETURNED);
+    closeModal(true, true);
 }
 
 void ModalSetValuation::onValuationRefresh(const AMFLoaderEventPtr &event)
 {
-    if (application)
-        application->setShowLoading(false);
-    if (!event || !checkAMFErrors(*event)) {
-        closeModal(true, true);
-        return;
-    }
     QVariantMap params = event->params.toMap();
     if (params.value(kValuations).toList().isEmpty()) {
-        if (application)
-            application->showAlertWithTitle(NO_DATA_TITLE, NO_DATA_RETURNED);
-        closeModal(true, true);
+        onValuationMissing();
         return;
     }
     params.insert(kFetchedAt, TimeUtils::timestamp());

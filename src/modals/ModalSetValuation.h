@@ -72,6 +72,8 @@ private:
     void clearRender();
     void renderValues();
     void onValuationRefresh(const AMFLoaderEventPtr &event);
+    // No valuations came: the dialog says so and closes.
+    void onValuationMissing();
 
     QPointer<TeskSet> _set;
     QVariant m_priceData;

@@ -12,18 +12,19 @@
 
 TeskModal::TeskModal(QQuickItem *parent)
     : QQuickItem(parent)
-    , m_calls(this, RemoteCalls::Overlay::LeaveToCallback)
+    , viewBase(this, RemoteCalls::Owner::Dialog)
+    , application(viewBase.context())
+    , localizationRegistry(viewBase.registry())
 {
     localizationRegistry.clear();
-    connect(&m_calls, &RemoteCalls::callsInFlightChanged, this, &TeskModal::canCloseChanged);
+    connect(&viewBase.calls(), &RemoteCalls::callsInFlightChanged, this, &TeskModal::canCloseChanged);
     setAcceptedMouseButtons(Qt::LeftButton);
     setAcceptTouchEvents(true);
 }
 
 void TeskModal::setContext(AppContext *context)
 {
-    application = context;
-    m_calls.setContext(context);
+    viewBase.setContext(context);
     emit contextChanged();
 }
 
@@ -39,7 +40,6 @@ void TeskModal::touchEvent(QTouchEvent *event)
 
 TeskModal::~TeskModal()
 {
-    m_calls.disown();
     if (LocaleLang *locale = LocaleLang::getInstance())
         locale->removeEventListeners(this);
 }
@@ -86,7 +86,7 @@ void TeskModal::onTapClose()
 
 bool TeskModal::canClose() const
 {
-    return !_blockClose && m_calls.callsInFlight() == 0;
+    return !_blockClose && viewBase.calls().callsInFlight() == 0;
 }
 
 void TeskModal::closeModal(bool, bool forceClose)
@@ -117,8 +117,8 @@ void TeskModal::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    m_calls.disown();
-    m_calls.detachDefaultHooks();
+    viewBase.calls().disown();
+    viewBase.calls().detachDefaultHooks();
     if (LocaleLang *locale = LocaleLang::getInstance())
         locale->removeEventListeners(this);
     if (m_layer)
@@ -159,28 +159,36 @@ AMFLoaderRequestPtr TeskModal::callAMFMethod(const QString &method, const QVaria
         return {};
     if (!callback)
         createAMFListeners();
-    return m_calls.call(method, params, std::move(callback));
+    return viewBase.call(method, params, std::move(callback));
 }
 
-bool TeskModal::checkAMFErrors(const AMFLoaderEvent &e)
+AMFLoaderRequestPtr TeskModal::callAMFMethod(const QString &method, const QVariantList &params,
+                                             RemoteCalls::Reply reply)
+{
+    if (m_disposed)
+        return {};
+    return viewBase.request(method, params, std::move(reply));
+}
+
+bool TeskModal::checkAMFErrors(const AMFLoaderEvent &e) const
 {
     // A logout flag is the global handler's business here.
-    return RemoteCalls::checkAMFErrors(e, false, application);
+    return viewBase.check(e);
 }
 
 void TeskModal::createAMFListeners(EventDispatcher::Listener targetMethod)
 {
     if (targetMethod) {
-        m_calls.attachDefaultHooks(targetMethod, targetMethod, targetMethod);
+        viewBase.calls().attachDefaultHooks(targetMethod, targetMethod, targetMethod);
         return;
     }
-    m_calls.attachDefaultHooks([this](const Event &e) { onAMFData(e); }, [this](const Event &e) { onAMFError(e); },
+    viewBase.calls().attachDefaultHooks([this](const Event &e) { onAMFData(e); }, [this](const Event &e) { onAMFError(e); },
                                [this](const Event &e) { onAMFTimeout(e); });
 }
 
 void TeskModal::destroyAMFListeners()
 {
-    m_calls.detachDefaultHooks();
+    viewBase.calls().detachDefaultHooks();
 }
 
 void TeskModal::onAMFData(const Event &) {}

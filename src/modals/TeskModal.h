@@ -4,9 +4,8 @@
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
 #include "ui/base/AppContext.h"
-#include "ui/base/LocalizationRegistry.h"
 #include "ui/base/LocalizedText.h"
-#include "ui/base/RemoteCalls.h"
+#include "ui/base/ViewBase.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -46,7 +45,7 @@ public:
     // client, the navigation and the pop-ups.
     void setContext(AppContext *context);
     AppContext *context() const { return application; }
-    PictureCaches *pictures() const { return application ? application->pictures() : nullptr; }
+    PictureCaches *pictures() const { return viewBase.pictures(); }
 
     // The dialog's own events ("close").
     EventDispatcher *events() { return &m_events; }
@@ -61,15 +60,19 @@ public:
     // The atlas name of the close button's cross.
     QString closeIcon() const { return closeButtonTexture(); }
 
-    Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
-    Q_INVOKABLE void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
-    Q_INVOKABLE void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
-                                             const QString &fontKeySelected = {});
-    Q_INVOKABLE void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    QString localize(const QString &key, const QString &defaultValue = {}) const;
+    void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
+                                 const QString &fontKeySelected = {});
+    void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
 
+    // The outcome goes to the callback as it came, with the overlay still up.
     AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
                                       RemoteCalls::Callback callback = {});
-    virtual bool checkAMFErrors(const AMFLoaderEvent &e);
+    // The overlay goes down and the answer goes to the reply once checked (a logout flag is
+    // left to the global handling).
+    AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params, RemoteCalls::Reply reply);
+    bool checkAMFErrors(const AMFLoaderEvent &e) const;
 
     // Closes and lets go of the dialog for good; outcomes that come later never reach it.
     virtual void dispose();
@@ -105,21 +108,23 @@ protected:
     virtual void onAMFError(const Event &e);
     virtual void onAMFTimeout(const Event &e);
 
+    // The context, pictures, texts and calls, shared with the screen base.
+    ViewBase viewBase;
+    const QPointer<AppContext> &application;
+    LocalizationRegistry &localizationRegistry;
+
     bool _hideClose = false;
     bool _disposeOnClose = false;
     bool _blockClose = false;
     bool _containerHasSkin = true;
     // The context's stores; none without a context.
-    TeskDB *database() const { return application ? application->database() : nullptr; }
-    TeskUser *user() const { return application ? application->user() : nullptr; }
+    TeskDB *database() const { return viewBase.database(); }
+    TeskUser *user() const { return viewBase.user(); }
 
-    QPointer<AppContext> application;
     qreal contentWidth = 0;
-    LocalizationRegistry localizationRegistry;
 
 private:
     EventDispatcher m_events;
-    RemoteCalls m_calls;
     QPointer<TeskModalContainer> m_layer;
     bool m_built = false;
     bool m_disposed = false;

@@ -5,13 +5,17 @@
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
 
+#include <QDateTime>
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcRemote, "mirabind.remote", QtInfoMsg)
 
 namespace {
 
@@ -301,6 +305,7 @@ void AMFLoader::onForeignAnswer(const AnswerValue &answer, bool result, const AM
         AMFLoaderEvent::ON_FAULT, result ? AnswerValue(QVariantMap{{QStringLiteral("params"), answer.toVariant()}}) : answer);
     event->setRequest(request);
     request->setTimeout(0);
+    logOutcome(*request, "answered without its request id");
     const QPointer<AMFLoader> self(this);
     dispatchOutcome(event);
     if (!self || requestsById.value(request->requestID()) != request)
@@ -319,6 +324,7 @@ void AMFLoader::onResult(const AnswerValue &answer)
 {
     const QVariant id = answer.value(QStringLiteral("requestID"));
     if (!answer.isValid() || !Loose::truthy(id)) {
+        qCWarning(lcRemote, "an answer without a request id arrived");
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT,
                                                       QVariantMap{{QStringLiteral("params"), answer.toVariant()}});
         dispatchOutcome(event);
@@ -332,6 +338,7 @@ void AMFLoader::onResult(const AnswerValue &answer)
         return;
     auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_DATA_LOADED, answer);
     event->setRequest(request);
+    logOutcome(*request, event->success ? "answered" : "answered with status false");
     const QPointer<AMFLoader> self(this);
     request->setReturned(event);
     if (!self)
@@ -347,6 +354,7 @@ void AMFLoader::onFault(const AnswerValue &fault)
     const AMFLoaderRequestPtr request =
         Loose::truthy(id) ? requestsById.value(id.toString()) : AMFLoaderRequestPtr();
     if (!request) {
+        qCWarning(lcRemote, "a gateway fault named no call in flight");
         auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_FAULT, fault);
         event->setRequest(lastRequest);
         dispatchOutcome(event);
@@ -355,6 +363,7 @@ void AMFLoader::onFault(const AnswerValue &fault)
     auto event = std::make_shared<AMFLoaderEvent>(AMFLoaderEvent::ON_DATA_ERROR, fault);
     event->setRequest(request);
     request->setTimeout(0);
+    logOutcome(*request, "failed with a gateway fault");
     const QPointer<AMFLoader> self(this);
     dispatchOutcome(event);
     if (!self)
@@ -368,6 +377,7 @@ void AMFLoader::onRequestTimeout(const AMFLoaderRequestPtr &request)
 {
     request->removeEventListeners(this);
     timedOutRequests.insert(request->requestID());
+    logOutcome(*request, "timed out");
     auto event = std::make_shared<AMFLoaderEvent>(
         AMFLoaderEvent::ON_DATA_TIMEOUT,
         QVariantMap{{QStringLiteral("method"), request->method()},
@@ -392,6 +402,8 @@ void AMFLoader::failRequest(const std::weak_ptr<AMFLoaderRequest> &weakRequest, 
     event->params = request->params();
     event->errorString = errorString;
     request->setTimeout(0);
+    // The error texts here are the client's own, never the server's.
+    logOutcome(*request, errorString.isEmpty() ? QByteArray("failed") : ("failed: " + errorString.toUtf8()));
     const QPointer<AMFLoader> self(this);
     dispatchOutcome(event);
     if (!self)
@@ -401,6 +413,15 @@ void AMFLoader::failRequest(const std::weak_ptr<AMFLoaderRequest> &weakRequest, 
         if (self)
             removeRequest(request);
     }
+}
+
+// One line per call for whoever reads the trace log: its method, outcome and time, never what it
+// carried or what came back.
+void AMFLoader::logOutcome(const AMFLoaderRequest &request, const QByteArray &outcome) const
+{
+    const qint64 elapsed = qMax<qint64>(0, QDateTime::currentMSecsSinceEpoch() - request.requestTime());
+    qCInfo(lcRemote, "%s %s after %lld ms", qPrintable(LogText::escaped(request.method())), outcome.constData(),
+           qlonglong(elapsed));
 }
 
 void AMFLoader::removeRequest(const AMFLoaderRequestPtr &request)

@@ -90,6 +90,7 @@ private:
     void onForeignAnswer(const AnswerValue &answer, bool result, const AMFLoaderRequestPtr &request);
     void failRequest(const std::weak_ptr<AMFLoaderRequest> &request, const QString &errorString);
     void removeRequest(const AMFLoaderRequestPtr &request);
+    void logOutcome(const AMFLoaderRequest &request, const QByteArray &outcome) const;
     void onIdleTick();
     void dispatchOutcome(const AMFLoaderEventPtr &event);
 

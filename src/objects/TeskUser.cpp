@@ -1,6 +1,7 @@
 #include "objects/TeskUser.h"
 
 #include "core/BaseApplication.h"
+#include "core/TraceLog.h"
 #include "network/Loose.h"
 #include "platform/SecureStore.h"
 
@@ -116,6 +117,7 @@ void TeskUser::setAppleID(const QString &value)
 void TeskUser::setSessionID(const QString &sessionID)
 {
     m_sessionID = sessionID;
+    TraceLog::holdSecret(QStringLiteral("session"), sessionID);
     dispatchEvent(EVENT_USER_DATA_UPDATED);
 }
 

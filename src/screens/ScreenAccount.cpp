@@ -2,6 +2,7 @@
 
 #include "core/ActivationTracker.h"
 #include "core/BaseApplication.h"
+#include "core/TraceLog.h"
 #include "core/ViewFactory.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
@@ -107,6 +108,7 @@ void ScreenAccount::setEmail(const QString &value)
 
 void ScreenAccount::setPassword(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account password"), value);
     if (m_password == value)
         return;
     m_password = value;
@@ -115,6 +117,7 @@ void ScreenAccount::setPassword(const QString &value)
 
 void ScreenAccount::setPasswordConfirm(const QString &value)
 {
+    TraceLog::holdSecret(QStringLiteral("account confirm"), value);
     if (m_passwordConfirm == value)
         return;
     m_passwordConfirm = value;
@@ -225,11 +228,9 @@ void ScreenAccount::onTapSignOut()
                                         if (!self || label == cancel || !self->application)
                                             return;
                                         self->application->setShowLoading(true);
+                                        // Whatever the answer, the user is signed out here.
                                         self->callAMFMethod(QStringLiteral("TeskUser.logout"), {},
-                                                            [self](const AMFLoaderEventPtr &) {
-                                                                if (self)
-                                                                    self->onSignedOut();
-                                                            });
+                                                            [self](const AMFLoaderEventPtr &) { self->onSignedOut(); });
                                     });
 }
 
@@ -256,23 +257,16 @@ void ScreenAccount::onTapUpdate()
         return;
     }
     application->setShowLoading(true);
-    const QPointer<ScreenAccount> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.updateProfile"), {m_email, newPassword}, [self](const AMFLoaderEventPtr &e) {
-        if (self && e)
-            self->onUserUpdated(e);
-    });
+    callAMFMethod(QStringLiteral("TeskUser.updateProfile"), {m_email, newPassword},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onUserUpdated(e); }});
     setPassword({});
     setPasswordConfirm({});
 }
 
 void ScreenAccount::onUserUpdated(const AMFLoaderEventPtr &e)
 {
-    if (!checkAMFErrors(*e) || !application)
+    if (!application)
         return;
-    if (!e->success) {
-        application->showAlert(statusFalseText(e->errorString));
-        return;
-    }
     const QString message = e->message.isEmpty() ? e->params.toMap().value(QStringLiteral("message")).toString() : e->message;
     application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("misc.success")), message);
     renderUser();
@@ -307,23 +301,19 @@ void ScreenAccount::onAppleAuth(const QString &authorizationCode)
     if (!application)
         return;
     application->setShowLoading(true);
-    const QPointer<ScreenAccount> self(this);
-    callAMFMethod(QStringLiteral("TeskUser.signInWithApple"), {authorizationCode, true}, [self](const AMFLoaderEventPtr &e) {
-        if (!self || !e || !self->application)
-            return;
-        if (self->checkAMFErrors(*e)) {
-            if (e->success) {
-                self->application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.account_linked")),
-                                                      LocaleLang::localize(QStringLiteral("account.apple_linked")));
-                const QString appleid = e->params.toMap().value(QStringLiteral("appleid")).toString();
-                if (!appleid.isEmpty() && self->user())
-                    self->user()->setAppleID(appleid);
-            } else {
-                self->application->showAlert(statusFalseText(e->errorString));
-            }
-        }
-        self->renderUser();
-    });
+    callAMFMethod(QStringLiteral("TeskUser.signInWithApple"), {authorizationCode, true},
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onAppleLinked(e); },
+                   .finished = [this](const AMFLoaderEventPtr &) { renderUser(); }});
+}
+
+void ScreenAccount::onAppleLinked(const AMFLoaderEventPtr &e)
+{
+    if (application)
+        application->showAlertWithTitle(LocaleLang::localize(QStringLiteral("account.account_linked")),
+                                        LocaleLang::localize(QStringLiteral("account.apple_linked")));
+    const QString appleid = e->params.toMap().value(QStringLiteral("appleid")).toString();
+    if (!appleid.isEmpty() && user())
+        user()->setAppleID(appleid);
 }
 
 void ScreenAccount::onTapAvatar()

@@ -105,6 +105,7 @@ protected:
     virtual void onUserUpdated(const AMFLoaderEventPtr &e);
     virtual void onAppleError(const QString &errorText);
     virtual void onAppleAuth(const QString &authorizationCode);
+    void onAppleLinked(const AMFLoaderEventPtr &e);
     void authorisationChangedHandler(PhotoLibraryService::Authorisation status);
     void showImagePicker();
     void showAvatarCropper(const QImage &image);

@@ -178,20 +178,17 @@ void ScreenSeries::submitSearch()
     if (text.isEmpty())
         return;
     setLoading(true);
+    // The screen's calls take the overlay down before the answer is read.
     callAMFMethod(QStringLiteral("Mirabind.searchCards"), {text, languageID},
-                  [this](const AMFLoaderEventPtr &e) { onSearchResult(e); });
+                  {.succeeded = [this](const AMFLoaderEventPtr &e) { onSearchResult(e); },
+                   .refused = [this](const AMFLoaderEvent &) {
+                       if (application)
+                           application->showAlert(localize(QStringLiteral("search.error_searching")));
+                   }});
 }
 
 void ScreenSeries::onSearchResult(const AMFLoaderEventPtr &e)
 {
-    setLoading(false);
-    if (!checkAMFErrors(*e))
-        return;
-    if (!e->success) {
-        if (application)
-            application->showAlert(localize(QStringLiteral("search.error_searching")));
-        return;
-    }
     _searchResults = e->params.toMap().value(QStringLiteral("cards")).toList();
     if (_searchResults.isEmpty() && application)
         application->showAlertWithTitle(localize(QStringLiteral("search.no_results_title")),

@@ -10,20 +10,18 @@
 
 TeskScreen::TeskScreen(QQuickItem *parent)
     : OrvendiScreen(parent)
-    , m_calls(this, RemoteCalls::Overlay::ClearBeforeCallback)
+    , viewBase(this, RemoteCalls::Owner::Screen)
+    , application(viewBase.context())
+    , localizationRegistry(viewBase.registry())
 {
     setFlag(ItemHasContents, true);
 }
 
-TeskScreen::~TeskScreen()
-{
-    m_calls.disown();
-}
+TeskScreen::~TeskScreen() = default;
 
 void TeskScreen::setContext(AppContext *context)
 {
-    application = context;
-    m_calls.setContext(context);
+    viewBase.setContext(context);
     emit contextChanged();
 }
 
@@ -136,27 +134,33 @@ AMFLoaderRequestPtr TeskScreen::callAMFMethod(const QString &method, const QVari
 {
     if (!callback)
         createAMFListeners();
-    return m_calls.call(method, params, std::move(callback));
+    return viewBase.call(method, params, std::move(callback));
 }
 
-bool TeskScreen::checkAMFErrors(const AMFLoaderEvent &e)
+AMFLoaderRequestPtr TeskScreen::callAMFMethod(const QString &method, const QVariantList &params,
+                                              RemoteCalls::Reply reply)
 {
-    return RemoteCalls::checkAMFErrors(e, true, application);
+    return viewBase.request(method, params, std::move(reply));
+}
+
+bool TeskScreen::checkAMFErrors(const AMFLoaderEvent &e) const
+{
+    return viewBase.check(e);
 }
 
 void TeskScreen::createAMFListeners(EventDispatcher::Listener targetMethod)
 {
     if (targetMethod) {
-        m_calls.attachDefaultHooks(targetMethod, targetMethod, targetMethod);
+        viewBase.calls().attachDefaultHooks(targetMethod, targetMethod, targetMethod);
         return;
     }
-    m_calls.attachDefaultHooks([this](const Event &e) { onAMFData(e); }, [this](const Event &e) { onAMFError(e); },
+    viewBase.calls().attachDefaultHooks([this](const Event &e) { onAMFData(e); }, [this](const Event &e) { onAMFError(e); },
                                [this](const Event &e) { onAMFTimeout(e); });
 }
 
 void TeskScreen::destroyAMFListeners()
 {
-    m_calls.detachDefaultHooks();
+    viewBase.calls().detachDefaultHooks();
 }
 
 void TeskScreen::onAMFData(const Event &) {}

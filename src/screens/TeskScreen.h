@@ -4,9 +4,8 @@
 #include "network/AMFLoaderEvent.h"
 #include "network/AMFLoaderRequest.h"
 #include "ui/base/AppContext.h"
-#include "ui/base/LocalizationRegistry.h"
 #include "ui/base/LocalizedText.h"
-#include "ui/base/RemoteCalls.h"
+#include "ui/base/ViewBase.h"
 
 #include <QColor>
 #include <QPointer>
@@ -51,7 +50,7 @@ public:
     // the navigation and the pop-ups. Set before the screen joins its navigator.
     void setContext(AppContext *context);
     AppContext *context() const { return application; }
-    PictureCaches *pictures() const { return application ? application->pictures() : nullptr; }
+    PictureCaches *pictures() const { return viewBase.pictures(); }
 
     // The screen's own events ("peek_menu", "BACK" ...), which the navigator maps.
     EventDispatcher *events() { return &m_events; }
@@ -60,16 +59,18 @@ public:
     qreal getContentHeight() const { return contentHeight; }
     qreal topInset() const;
 
-    Q_INVOKABLE QString localize(const QString &key, const QString &defaultValue = {}) const;
-    Q_INVOKABLE void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
-    Q_INVOKABLE void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
-                                             const QString &fontKeySelected = {});
-    Q_INVOKABLE void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    QString localize(const QString &key, const QString &defaultValue = {}) const;
+    void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
+    void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
+                                 const QString &fontKeySelected = {});
+    void registerLocalizedInput(LocalizedText *txt, const QString &key, const QString &fontKey = {});
 
+    // The outcome goes to the callback as it came; the overlay is down by then.
     AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params = {},
                                       RemoteCalls::Callback callback = {});
-    // From a view: the callback gets the outcome's success, params and error text.
-    virtual bool checkAMFErrors(const AMFLoaderEvent &e);
+    // The answer goes to the reply once checked (a logout flag signs out and shows home).
+    AMFLoaderRequestPtr callAMFMethod(const QString &method, const QVariantList &params, RemoteCalls::Reply reply);
+    bool checkAMFErrors(const AMFLoaderEvent &e) const;
 
     // Adds a child to the screen's column (the scroll screen puts content into its pane).
     virtual void addChild(QQuickItem *child);
@@ -98,19 +99,20 @@ protected:
     void keepOutOfColumn(QQuickItem *item) { m_outOfColumn.append(item); }
 
     // The context's stores; none without a context.
-    TeskDB *database() const { return application ? application->database() : nullptr; }
-    TeskUser *user() const { return application ? application->user() : nullptr; }
+    TeskDB *database() const { return viewBase.database(); }
+    TeskUser *user() const { return viewBase.user(); }
 
-    QPointer<AppContext> application;
+    // The context, pictures, texts and calls, shared with the dialog base.
+    ViewBase viewBase;
+    const QPointer<AppContext> &application;
     qreal contentWidth = 0;
     qreal contentHeight = 0;
-    LocalizationRegistry localizationRegistry;
+    LocalizationRegistry &localizationRegistry;
 
 private:
     QColor backgroundQColor() const;
 
     EventDispatcher m_events;
-    RemoteCalls m_calls;
     QList<QPointer<QQuickItem>> m_outOfColumn;
     bool m_built = false;
 };

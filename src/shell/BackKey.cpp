@@ -2,6 +2,8 @@
 
 #include "core/ScreenNavigator.h"
 #include "modals/TeskModalContainer.h"
+#include "shell/MenuControl.h"
+#include "ui/base/PopUps.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -18,9 +20,8 @@ bool isBackKey(const QKeyEvent *event)
 }
 } // namespace
 
-BackKey::BackKey(Hooks hooks)
-    : m_hooks(std::move(hooks))
-    , m_exitHandler([] { QCoreApplication::quit(); })
+BackKey::BackKey()
+    : m_exitHandler([] { QCoreApplication::quit(); })
 {
 }
 
@@ -37,25 +38,27 @@ bool BackKey::take(QKeyEvent *event)
 void BackKey::onBackPressed()
 {
     // A dialog on top is asked to close; any other pop-up (an alert) keeps the key for itself.
-    TeskModalContainer *layer = m_hooks.popUpLayer();
+    TeskModalContainer *layer = m_popUps ? m_popUps->popUpLayer() : nullptr;
     if (layer && layer->hasPopUp()) {
         layer->attemptPop();
         return;
     }
     if (layer && layer->count() > 0)
         return;
-    if (m_hooks.isMenuOpen()) {
-        m_hooks.hideMenu();
+    if (m_menu && m_menu->isMenuOpen()) {
+        m_menu->hideMenu();
         return;
     }
-    ScreenNavigator *nav = m_hooks.navigator();
+    ScreenNavigator *nav = m_navigator;
     if (nav && nav->depth() > 1) {
         nav->popScreen();
         return;
     }
-    m_hooks.showAlertWithTitle(QStringLiteral("Exit application"), QStringLiteral("Are you sure you want to exit?"),
-                               {QStringLiteral("Exit"), QStringLiteral("Cancel")}, [this](const QString &label) {
-                                   if (label == QLatin1String("Exit") && m_exitHandler)
-                                       m_exitHandler();
-                               });
+    if (!m_popUps)
+        return;
+    m_popUps->showAlertWithTitle(QStringLiteral("Exit application"), QStringLiteral("Are you sure you want to exit?"),
+                                 {QStringLiteral("Exit"), QStringLiteral("Cancel")}, [this](const QString &label) {
+                                     if (label == QLatin1String("Exit") && m_exitHandler)
+                                         m_exitHandler();
+                                 });
 }

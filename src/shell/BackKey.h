@@ -1,31 +1,26 @@
 #pragma once
 
-#include <QStringList>
+#include "core/ScreenNavigator.h"
+
+#include <QPointer>
 
 #include <functional>
 
+class MenuControl;
+class PopUps;
 class QKeyEvent;
-class ScreenNavigator;
-class TeskModalContainer;
 
 // The back key: it closes what lies on top (a dialog, then the menu), else goes back a screen,
 // and on the last screen asks whether to leave the application.
 class BackKey
 {
 public:
-    using AlertCallback = std::function<void(const QString &label)>;
-    struct Hooks
-    {
-        std::function<TeskModalContainer *()> popUpLayer;
-        std::function<bool()> isMenuOpen;
-        std::function<void()> hideMenu;
-        std::function<ScreenNavigator *()> navigator;
-        std::function<void(const QString &title, const QString &message, const QStringList &buttons,
-                           AlertCallback answer)>
-            showAlertWithTitle;
-    };
+    BackKey();
 
-    explicit BackKey(Hooks hooks);
+    // What lies on top that the key closes, and where it goes back, handed in as they are made.
+    void setPopUps(PopUps *popUps) { m_popUps = popUps; }
+    void setMenu(MenuControl *menu) { m_menu = menu; }
+    void setNavigator(ScreenNavigator *navigator) { m_navigator = navigator; }
 
     // Accepts a back key and says so; ignores any other key.
     static bool take(QKeyEvent *event);
@@ -35,6 +30,8 @@ public:
     void setExitHandler(std::function<void()> handler) { m_exitHandler = std::move(handler); }
 
 private:
-    Hooks m_hooks;
+    PopUps *m_popUps = nullptr;
+    MenuControl *m_menu = nullptr;
+    QPointer<ScreenNavigator> m_navigator;
     std::function<void()> m_exitHandler;
 };

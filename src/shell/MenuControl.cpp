@@ -4,11 +4,6 @@
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 
-MenuControl::MenuControl(std::function<ScreenNavigator *()> navigator)
-    : m_navigator(std::move(navigator))
-{
-}
-
 void MenuControl::setDrawers(ScreenDrawers *drawers)
 {
     m_drawers = drawers;
@@ -40,7 +35,7 @@ void MenuControl::onMenuChange(const QVariant &data)
 {
     hideMenu();
     const QString id = data.toMap().value(QStringLiteral("screenID")).toString();
-    ScreenNavigator *nav = m_navigator();
+    ScreenNavigator *nav = m_navigator;
     if (id.isEmpty() || !nav || !nav->hasScreen(id))
         return;
     nav->popToRootAndReplace(id, ScreenNavigator::Transition::None);

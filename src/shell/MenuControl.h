@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenNavigator.h"
+
 #include <QPointer>
 #include <QVariant>
 
@@ -9,15 +11,14 @@ class AppContext;
 class MainMenu;
 class QQuickItem;
 class ScreenDrawers;
-class ScreenNavigator;
 
 // The main menu in the left drawer: opening and closing it, letting it open or not, and a
 // choice in it, which shows the chosen screen as the only one.
 class MenuControl
 {
 public:
-    explicit MenuControl(std::function<ScreenNavigator *()> navigator);
-
+    // The navigator a choice shows its screen in, handed in once it is made.
+    void setNavigator(ScreenNavigator *navigator) { m_navigator = navigator; }
     void setDrawers(ScreenDrawers *drawers);
     ScreenDrawers *drawers() const;
     MainMenu *mainMenu() const;
@@ -37,7 +38,7 @@ public:
     bool isMenuOpen() const;
 
 private:
-    std::function<ScreenNavigator *()> m_navigator;
+    QPointer<ScreenNavigator> m_navigator;
     QPointer<ScreenDrawers> m_drawers;
     QPointer<MainMenu> m_mainMenu;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/base/PopUps.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -16,12 +18,12 @@ class TeskModalContainer;
 // The layers above the screens: alerts, toasts and dialogs live in the pop-up layer, the loading
 // overlay beside it. The pop-up layer is raised above the overlay before each pop-up; showing the
 // overlay raises it again. The application object owns this and forwards its pop-up operations.
-class Overlays : public QObject
+class Overlays : public QObject, public PopUps
 {
     Q_OBJECT
 
 public:
-    using AlertCallback = std::function<void(const QString &label)>;
+    using AlertCallback = PopUps::AlertCallback;
 
     // Both layers are declared by the view of root, the application item, and fill its stage.
     // A dialog shown here is handed the context.
@@ -36,14 +38,14 @@ public:
     void fit();
 
     TeskAlert *showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
-                                  AlertCallback callBack);
-    QQuickItem *showToast(const QString &message, std::function<void()> callBack);
-    void showModal(TeskModal *modal);
+                                  AlertCallback callBack) override;
+    QQuickItem *showToast(const QString &message, std::function<void()> callBack) override;
+    void showModal(TeskModal *modal) override;
     // Not counted: one false takes the overlay down after any number of trues.
-    void setShowLoading(bool show);
-    bool loadingShown() const;
+    void setShowLoading(bool show) override;
+    bool loadingShown() const override;
 
-    TeskModalContainer *popUpLayer() const;
+    TeskModalContainer *popUpLayer() const override;
     QQuickItem *loadingOverlay() const;
 
 private:

@@ -2,14 +2,15 @@
 
 #include "core/BaseApplication.h"
 #include "network/AMFLoader.h"
+#include "objects/TeskUser.h"
+#include "ui/base/AppStores.h"
 #include "platform/PlatformServices.h"
 #include "platform/PushService.h"
 
 #include <QDateTime>
 
-PushSetup::PushSetup(BaseApplication &store, Hooks hooks)
+PushSetup::PushSetup(BaseApplication &store)
     : m_store(store)
-    , m_hooks(std::move(hooks))
 {
 }
 
@@ -26,9 +27,12 @@ void PushSetup::onPushTokenReceived(const QString &token)
         return;
     m_store.setApplicationData(NOTIFICATION_TOKEN, token);
     m_store.setApplicationData(NOTIFICATION_TOKEN_DATE, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-    QVariantMap header = m_hooks.appHeader();
+    AMFLoader *client = m_stores ? m_stores->amfLoader() : nullptr;
+    if (!client)
+        return;
+    TeskUser *user = m_stores->user();
+    QVariantMap header = BaseApplication::appHeader(true, user ? user->sessionID() : QString());
     header.insert(NOTIFICATION_TOKEN, token);
-    AMFLoader *client = m_hooks.client();
     client->addHeader(QStringLiteral("app"), header);
     client->callMethod(QStringLiteral("Mirabind.registerPushToken"), {token});
 }

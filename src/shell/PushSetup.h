@@ -3,9 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-
-class AMFLoader;
+class AppStores;
 class BaseApplication;
 
 // Push notifications: once the user allows them the device registers, and each token it gets
@@ -16,19 +14,15 @@ public:
     static inline const QString NOTIFICATION_TOKEN = QStringLiteral("notification_token");
     static inline const QString NOTIFICATION_TOKEN_DATE = QStringLiteral("notification_token_date");
 
-    struct Hooks
-    {
-        std::function<AMFLoader *()> client;
-        // The "app" header for the current session.
-        std::function<QVariantMap()> appHeader;
-    };
+    explicit PushSetup(BaseApplication &store);
 
-    PushSetup(BaseApplication &store, Hooks hooks);
+    // The client the token goes through and the user whose session the header names.
+    void setStores(AppStores *stores) { m_stores = stores; }
 
     void onPushRegistrationChanged();
     void onPushTokenReceived(const QString &token);
 
 private:
     BaseApplication &m_store;
-    Hooks m_hooks;
+    AppStores *m_stores = nullptr;
 };

@@ -6,22 +6,23 @@
 #include "modals/ModalWhatsNew.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskUser.h"
+#include "shell/MenuControl.h"
+#include "ui/base/AppStores.h"
+#include "ui/base/PopUps.h"
 #include "screens/ScreenCardDetail.h"
 #include "screens/ScreenSeriesDetail.h"
 #include "screens/ScreenSetDetail.h"
 #include "screens/ScreenSplash.h"
 #include "screens/TeskScreen.h"
 
-ShellNavigation::ShellNavigation(BaseApplication &store, Hooks hooks)
+ShellNavigation::ShellNavigation(BaseApplication &store)
     : m_store(store)
-    , m_hooks(std::move(hooks))
 {
 }
 
 OrvendiScreen *ShellNavigation::screen(const QString &id) const
 {
-    ScreenNavigator *nav = m_hooks.navigator();
-    return nav ? nav->getScreen(id) : nullptr;
+    return m_navigator ? m_navigator->getScreen(id) : nullptr;
 }
 
 ScreenSplash *ShellNavigation::splash() const
@@ -31,15 +32,16 @@ ScreenSplash *ShellNavigation::splash() const
 
 void ShellNavigation::showHome()
 {
-    if (ScreenNavigator *nav = m_hooks.navigator())
-        nav->popToRootAndReplace(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenNavigator::Transition::FlipUp);
+    if (m_navigator)
+        m_navigator->popToRootAndReplace(TeskScreen::SCREEN_SERIES_ENGLISH, ScreenNavigator::Transition::FlipUp);
+    emit homeShown();
 }
 
 void ShellNavigation::showSeries(TeskSeries *series)
 {
     if (auto *detail = qobject_cast<ScreenSeriesDetail *>(screen(TeskScreen::SCREEN_SERIES_DETAIL)))
         detail->setSeries(series);
-    if (ScreenNavigator *nav = m_hooks.navigator())
+    if (ScreenNavigator *nav = m_navigator.data())
         nav->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
 }
 
@@ -47,7 +49,7 @@ void ShellNavigation::showSet(TeskSet *set)
 {
     if (auto *detail = qobject_cast<ScreenSetDetail *>(screen(TeskScreen::SCREEN_SET_DETAIL)))
         detail->setSet(set);
-    if (ScreenNavigator *nav = m_hooks.navigator())
+    if (ScreenNavigator *nav = m_navigator.data())
         nav->pushScreen(TeskScreen::SCREEN_SET_DETAIL);
 }
 
@@ -59,40 +61,43 @@ void ShellNavigation::showCard(TeskCard *card, const QList<TeskCard *> &list)
         detail->setCard(card);
         detail->setCards(list);
     }
-    if (ScreenNavigator *nav = m_hooks.navigator())
+    if (ScreenNavigator *nav = m_navigator.data())
         nav->pushScreen(TeskScreen::SCREEN_CARD_DETAIL);
 }
 
 void ShellNavigation::showAccount()
 {
-    TeskUser *user = m_hooks.user();
+    TeskUser *user = m_stores ? m_stores->user() : nullptr;
     if (!user || !user->loggedIn()) {
-        m_hooks.showLoginDialog();
+        showLoginDialog();
         return;
     }
-    if (ScreenNavigator *nav = m_hooks.navigator())
+    if (ScreenNavigator *nav = m_navigator.data())
         nav->popToRootAndReplace(TeskScreen::SCREEN_ACCOUNT);
 }
 
 void ShellNavigation::showLoginDialog()
 {
-    if (ModalLogin *login = ModalLogin::create())
-        m_hooks.showModal(login);
+    ModalLogin *login = ModalLogin::create();
+    if (login && m_popUps)
+        m_popUps->showModal(login);
 }
 
 void ShellNavigation::showWhatsNew()
 {
-    m_hooks.showModal(ModalWhatsNew::create());
+    if (m_popUps)
+        m_popUps->showModal(ModalWhatsNew::create());
 }
 
 void ShellNavigation::showSplash(const QString &status)
 {
-    ScreenNavigator *nav = m_hooks.navigator();
+    ScreenNavigator *nav = m_navigator;
     ScreenSplash *screenSplash = splash();
     if (!screenSplash || !nav)
         return;
     screenSplash->setStatus(status);
-    m_hooks.hideMenu();
+    if (m_menu)
+        m_menu->hideMenu();
     if (nav->activeScreenID() == TeskScreen::SCREEN_SPLASH)
         return;
     nav->pushScreen(TeskScreen::SCREEN_SPLASH, ScreenNavigator::Transition::FadeIn);
@@ -100,12 +105,30 @@ void ShellNavigation::showSplash(const QString &status)
 
 void ShellNavigation::hideSplash()
 {
-    ScreenNavigator *nav = m_hooks.navigator();
+    ScreenNavigator *nav = m_navigator;
     if (!nav || nav->activeScreenID() != TeskScreen::SCREEN_SPLASH)
         return;
     if (nav->rootScreenID() == TeskScreen::SCREEN_SPLASH)
         nav->setRootScreenID(TeskScreen::SCREEN_SERIES_ENGLISH);
     nav->popScreen(ScreenNavigator::Transition::FadeOut);
     if (m_store.getApplicationData(ModalWhatsNew::gateKey()).isNull())
-        m_hooks.showWhatsNew();
+        showWhatsNew();
+}
+
+void ShellNavigation::toggleMenu()
+{
+    if (m_menu)
+        m_menu->toggleMenu();
+}
+
+void ShellNavigation::enableMenu()
+{
+    if (m_menu)
+        m_menu->enableMenu();
+}
+
+void ShellNavigation::disableMenu()
+{
+    if (m_menu)
+        m_menu->disableMenu();
 }

@@ -1,59 +1,68 @@
 #pragma once
 
+#include "ui/base/AppNavigation.h"
+
 #include <QList>
+#include <QObject>
+#include "core/ScreenNavigator.h"
+
+#include <QPointer>
 #include <QString>
 
-#include <functional>
-
+class AppStores;
 class BaseApplication;
+class MenuControl;
 class OrvendiScreen;
-class ScreenNavigator;
+class PopUps;
 class ScreenSplash;
 class TeskCard;
-class TeskModal;
 class TeskSeries;
 class TeskSet;
-class TeskUser;
 
 // Which screen is shown: home, a series, a set, a card, the account, and the splash that covers
-// them while data loads. Each screen is made once, at start-up or when first asked for, and found
-// by its id.
-class ShellNavigation
+// them while data loads; the drawer's menu through its control. Each screen is made once, at
+// start-up or when first asked for, and found by its id.
+class ShellNavigation : public QObject, public AppNavigation
 {
-public:
-    // What the navigation asks of the rest of the shell; the dialogs go through the
-    // application's own operations.
-    struct Hooks
-    {
-        std::function<ScreenNavigator *()> navigator;
-        std::function<TeskUser *()> user;
-        std::function<void(TeskModal *)> showModal;
-        std::function<void()> showLoginDialog;
-        std::function<void()> showWhatsNew;
-        std::function<void()> hideMenu;
-    };
+    Q_OBJECT
 
-    ShellNavigation(BaseApplication &store, Hooks hooks);
+public:
+    explicit ShellNavigation(BaseApplication &store);
+
+    // The parts it works with, handed in by the application as they are made.
+    void setNavigator(ScreenNavigator *navigator) { m_navigator = navigator; }
+    void setMenu(MenuControl *menu) { m_menu = menu; }
+    void setStores(AppStores *stores) { m_stores = stores; }
+    void setPopUps(PopUps *popUps) { m_popUps = popUps; }
 
     OrvendiScreen *screen(const QString &id) const;
     ScreenSplash *splash() const;
 
-    // Only "SERIES_ENGLISH" is left on the stack.
-    void showHome();
-    void showSeries(TeskSeries *series);
-    void showSet(TeskSet *set);
-    void showCard(TeskCard *card, const QList<TeskCard *> &list);
-    // A guest gets the sign-in dialog; a signed-in user the account screen as the only screen.
-    void showAccount();
-    void showLoginDialog();
+    void showHome() override;
+    void showSeries(TeskSeries *series) override;
+    void showSet(TeskSet *set) override;
+    void showCard(TeskCard *card, const QList<TeskCard *> &list) override;
+    void showAccount() override;
+    void showLoginDialog() override;
     void showWhatsNew();
 
-    void showSplash(const QString &status);
+    void showSplash(const QString &status) override;
     // The first time the splash goes, "SERIES_ENGLISH" becomes the root, and the what's-new
     // dialog follows once per release.
-    void hideSplash();
+    void hideSplash() override;
+
+    void toggleMenu() override;
+    void enableMenu() override;
+    void disableMenu() override;
+
+signals:
+    // After every showHome.
+    void homeShown();
 
 private:
     BaseApplication &m_store;
-    Hooks m_hooks;
+    QPointer<ScreenNavigator> m_navigator;
+    MenuControl *m_menu = nullptr;
+    AppStores *m_stores = nullptr;
+    PopUps *m_popUps = nullptr;
 };

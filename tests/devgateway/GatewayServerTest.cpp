@@ -15,8 +15,12 @@
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -46,10 +50,11 @@ Reply fetch(QNetworkAccessManager &nam, QNetworkRequest request, const QByteArra
 class GatewayServerTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<DevGateway> start(bool hooks, bool tls = false, int idleMs = 60000)
+    std::unique_ptr<DevGateway> start(bool hooks, bool tls = false, int idleMs = 60000, int headDeadlineMs = 10000)
     {
         DevGateway::Options options;
         options.idleMs = idleMs;
+        options.headDeadlineMs = headDeadlineMs;
         options.dataDir = dir.file(QStringLiteral("data"));
         options.scale = {2, 10};
         options.testHooks = hooks;
@@ -254,6 +259,81 @@ TEST_F(GatewayServerTest, ClosesIdleConnectionsButNotOnesAwaitingTheirAnswer)
     loader.makeRequest(QStringLiteral("Mirabind.fetchSeries"), {}, [&](const AMFLoaderEventPtr &e) { outcome = e; });
     ASSERT_TRUE(testsupport::waitFor([&] { return outcome != nullptr; }, 10000));
     EXPECT_EQ(outcome->type(), AMFLoaderEvent::ON_DATA_LOADED);
+}
+
+// Two hundred callers at once, arriving while the gateway's loop cannot accept them (as while a
+// call's password hashing holds it): the system keeps every one for it, and every one is answered.
+TEST_F(GatewayServerTest, AnswersTwoHundredCallersArrivingAtOnce)
+{
+    auto gateway = start(false);
+    constexpr int callers = 200;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < callers; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, gateway->port());
+    }
+    // No event loop runs here, so the gateway accepts none of them yet. A loopback connection is
+    // made at once when the system keeps it; one it refused would retry only after a second.
+    QElapsedTimer clock;
+    clock.start();
+    int held = 0;
+    for (const auto &socket : sockets)
+        held += socket->waitForConnected(int(qMax<qint64>(0, 500 - clock.elapsed()))) ? 1 : 0;
+    ASSERT_EQ(held, callers) << "connections the system held while the gateway was busy";
+
+    std::vector<QByteArray> answers(callers);
+    for (int i = 0; i < callers; ++i) {
+        QTcpSocket *socket = sockets[std::size_t(i)].get();
+        QObject::connect(socket, &QIODevice::readyRead, socket, [&answers, i, socket] { answers[std::size_t(i)] += socket->readAll(); });
+        socket->write("GET /images/sources/1.png HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    }
+    const auto answered = [&] {
+        return int(std::count_if(answers.begin(), answers.end(), [](const QByteArray &a) { return a.startsWith("HTTP/1.1 200"); }));
+    };
+    EXPECT_TRUE(testsupport::waitFor([&] { return answered() == callers; }, 30000)) << answered() << " of " << callers << " answered";
+}
+
+// A caller that drips its request head is closed once the head deadline from its first byte has
+// passed; a connection quiet for longer than that is still served when its head comes whole.
+TEST_F(GatewayServerTest, ClosesACallerWhoseRequestHeadDripsPastItsDeadline)
+{
+    constexpr int deadlineMs = 400;
+    auto gateway = start(false, false, 60000, deadlineMs);
+    QTcpSocket quiet;
+    quiet.connectToHost(QHostAddress::LocalHost, gateway->port());
+    QTcpSocket dripping;
+    dripping.connectToHost(QHostAddress::LocalHost, gateway->port());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return quiet.state() == QAbstractSocket::ConnectedState && dripping.state() == QAbstractSocket::ConnectedState;
+    }));
+
+    // One byte every 50 ms: the whole head would take over two seconds.
+    const QByteArray head = "GET /images/sources/1.png HTTP/1.1\r\nHost: x\r\n\r\n";
+    qsizetype sent = 0;
+    QByteArray answer;
+    QTimer drip;
+    drip.setInterval(50);
+    QObject::connect(&drip, &QTimer::timeout, &dripping, [&] {
+        if (sent < head.size() && dripping.state() == QAbstractSocket::ConnectedState)
+            dripping.write(head.mid(sent++, 1));
+    });
+    QObject::connect(&dripping, &QIODevice::readyRead, &dripping, [&] { answer += dripping.readAll(); });
+    QElapsedTimer clock;
+    clock.start();
+    dripping.write(head.left(1));
+    sent = 1;
+    drip.start();
+    EXPECT_TRUE(testsupport::waitFor([&] { return dripping.state() == QAbstractSocket::UnconnectedState; }, 10000));
+    drip.stop();
+    EXPECT_GE(clock.elapsed(), deadlineMs - 50);
+    EXPECT_LT(sent, head.size()) << "closed before its head was complete";
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 408")) << answer.left(80).toStdString();
+
+    QByteArray served;
+    QObject::connect(&quiet, &QIODevice::readyRead, &quiet, [&] { served += quiet.readAll(); });
+    quiet.write(head);
+    EXPECT_TRUE(testsupport::waitFor([&] { return served.startsWith("HTTP/1.1 200"); }, 10000))
+        << served.left(80).toStdString();
 }
 
 // Names that callers send are logged on one line each, their control characters escaped.

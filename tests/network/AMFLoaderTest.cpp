@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSize>
 #include <QSslCertificate>
 #include <QTcpServer>
@@ -409,6 +410,61 @@ TEST_F(AMFLoaderTest, TimeoutAppliesToCallsMadeAfterTheChange)
     testsupport::processEvents();
     EXPECT_EQ(outcomes.log, (QStringList{"callback:onDataTimeout", "listener:onDataTimeout"}));
     EXPECT_EQ(outcomes.events[0]->request(), quick);
+}
+
+QStringList *g_remoteLines = nullptr;
+
+void keepRemoteLines(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (g_remoteLines && context.category && QByteArray(context.category) == "mirabind.remote")
+        *g_remoteLines << message;
+}
+
+// What the trace log gets: one line per call with its method, outcome and time, nothing it carried.
+TEST_F(AMFLoaderTest, EachOutcomeIsLoggedOnceWithItsMethodAndTimeButNotWhatTheCallCarried)
+{
+    const struct
+    {
+        const char *method;
+        const char *outcome;
+    } cases[] = {
+        {"Test.answered", "answered"},
+        {"Test.refused", "answered with status false"},
+        {"Test.fault", "failed with a gateway fault"},
+        {"Test.garbled", "failed: Invalid route to AMFPHP"},
+        {"Test.silent", "timed out"},
+    };
+    server.setHandler([](const auto &request, const auto &responder) {
+        const Call call = decode(request);
+        const QString method = call.packet.messages.at(0).targetUri;
+        if (method == "Test.answered")
+            sendAmf(responder, answer(call, envelope(call.id)));
+        else if (method == "Test.refused")
+            sendAmf(responder, answer(call, envelope(call.id, false)));
+        else if (method == "Test.fault")
+            sendAmf(responder, answer(call, envelope(call.id, false), true));
+        else if (method == "Test.garbled")
+            responder.send(200, "text/html", "<html>secret-answer-text</html>");
+    });
+    QStringList lines;
+    g_remoteLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(keepRemoteLines);
+    auto loader = makeLoader();
+    loader->setTimeout(300);
+    for (const auto &c : cases)
+        loader->makeRequest(c.method, {QStringLiteral("arg-secret-1"), QVariantMap{{"k", "arg-secret-2"}}}, outcomes.callback());
+    const bool ended = waitFor([&] { return lines.size() >= int(std::size(cases)); });
+    testsupport::processEvents();
+    qInstallMessageHandler(previous);
+    g_remoteLines = nullptr;
+    ASSERT_TRUE(ended) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.size(), int(std::size(cases))) << lines.join('\n').toStdString();
+    for (const auto &c : cases) {
+        const QRegularExpression line(QStringLiteral("^%1 %2 after \\d+ ms$").arg(QRegularExpression::escape(c.method),
+                                                                                 QRegularExpression::escape(c.outcome)));
+        EXPECT_EQ(lines.filter(line).size(), 1) << c.method << ": " << lines.join('\n').toStdString();
+    }
+    EXPECT_FALSE(lines.join('\n').contains("secret")) << lines.join('\n').toStdString();
 }
 
 TEST_F(AMFLoaderTest, IdleCloserClosesTheConnectionAndTheNextCallOpensANewOne)

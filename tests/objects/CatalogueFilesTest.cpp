@@ -49,7 +49,7 @@ TEST_F(CatalogueFilesTest, AFreshSeriesFileIsUsedWithoutAFetch)
 {
     startFromSeriesFile({1}, 3 * kDay);
     EXPECT_EQ(eventsNamed("series_"), (QStringList{"series_loading", "series_loaded"}));
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_TRUE(gateway.calls.isEmpty());
     const QFileInfo info(storagePath("json/series.json"));
     EXPECT_NEAR(store->last_updated, double(info.lastModified().toSecsSinceEpoch()), 1);
@@ -308,6 +308,6 @@ TEST_F(CatalogueFilesTest, TheSecondStartLoadsFromTheFilesTheWriterWrote)
     ASSERT_TRUE(waitFor([&] { return loaded == 3; }));
     EXPECT_EQ(store->fetchCard(3005)->variants().size(), 0);
     EXPECT_EQ(store->fetchCard(3001)->variants().size(), 1);
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_TRUE(gateway.calls.isEmpty());
 }

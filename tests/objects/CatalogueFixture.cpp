@@ -6,6 +6,8 @@
 #include "network/amf/AmfReader.h"
 #include "network/amf/AmfWriter.h"
 
+#include "TestSupport.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,10 @@ QVariantMap series(qint64 id, int language, double dateLatest, const QList<qint6
 
 } // namespace rows
 
+namespace {
+const QString kDrainMethod = QStringLiteral("Gateway.drain");
+}
+
 ScriptedGateway::ScriptedGateway()
 {
     EXPECT_TRUE(m_server.listen());
@@ -112,9 +118,12 @@ void ScriptedGateway::answer(const LoopbackHttpServer::Request &request, const L
     }
     const AmfMessage &message = read.value.messages[0];
     ScriptedCall call{message.targetUri, message.body.toVariant().toList()};
-    calls.append(call);
-    ++m_outstanding;
-    maxOutstanding = std::max(maxOutstanding, m_outstanding);
+    const bool drainCall = call.method == kDrainMethod;
+    if (!drainCall) {
+        calls.append(call);
+        ++m_outstanding;
+        maxOutstanding = std::max(maxOutstanding, m_outstanding);
+    }
 
     const auto script = m_scripts.find(call.method);
     const Reply reply = script != m_scripts.end() ? script->second(call) : Reply{{}, true, true};
@@ -135,12 +144,23 @@ void ScriptedGateway::answer(const LoopbackHttpServer::Request &request, const L
         });
         packet = AmfWriter::answerPacket({{AmfWriter::resultTarget(message.responseUri), "null", envelope}});
     }
+    if (drainCall) {
+        responder.send(200, "application/x-amf", packet);
+        return;
+    }
     if (m_holding) {
         m_pending.append({packet, responder});
         return;
     }
     --m_outstanding;
     responder.send(200, "application/x-amf", packet);
+}
+
+bool ScriptedGateway::drain()
+{
+    bool answered = false;
+    m_loader->makeRequest(kDrainMethod, {}, [&](const AMFLoaderEventPtr &) { answered = true; });
+    return testsupport::waitFor([&] { return answered; });
 }
 
 void ScriptedGateway::release()

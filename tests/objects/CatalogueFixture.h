@@ -54,6 +54,11 @@ public:
     void hold() { m_holding = true; }
     void release();
 
+    // Sends a call of its own and waits for its answer, which comes after the answers to the
+    // calls sent before it: a call that was to be made has reached the gateway by then, and an
+    // answer that was not held has been read. The call itself is neither recorded nor held.
+    bool drain();
+
     QList<ScriptedCall> calls;
     QList<ScriptedCall> callsOf(const QString &method) const;
     int outstanding() const { return m_outstanding; }

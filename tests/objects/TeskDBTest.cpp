@@ -157,7 +157,7 @@ TEST_F(TeskDBTest, IdsAskedForWhileABatchIsOutWaitForItsAnswer)
     ASSERT_TRUE(waitFor([&] { return gateway.outstanding() == 1; }));
     for (qint64 id = 4; id <= 14; ++id)
         setNamed(id)->cards();
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.calls.size(), 2); // the series and the first batch
     gateway.release();
     ASSERT_TRUE(waitFor([&] { return eventsNamed("set_loaded").size() == 14; }));
@@ -201,7 +201,7 @@ TEST_F(TeskDBTest, AFailedBatchWaitsForTheNextAsk)
     setNamed(1)->cards();
     setNamed(2)->cards();
     ASSERT_TRUE(waitFor([&] { return events.contains("set_load_fail"); }));
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.callsOf("Mirabind.fetchSets").size(), 1);
     EXPECT_TRUE(store->isSetLoading(1));
     EXPECT_TRUE(store->isSetLoading(2));
@@ -374,7 +374,7 @@ TEST_F(TeskDBTest, PricesAreFetchedOnceUntilKnown)
     other->prices();
     ASSERT_TRUE(waitFor([&] { return other->prices().has_value(); }));
     EXPECT_TRUE(other->prices()->isEmpty());
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.callsOf("Mirabind.fetchPrices").size(), 2);
 }
 
@@ -396,7 +396,7 @@ TEST_F(TeskDBTest, AFailedPriceFetchIsRetriedAtTheNextReadOnlyForItsCard)
     waiting->prices(); // answered with no "cardid": stays loading
     ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return gateway.outstanding() == 0 && gateway.calls.size() == 4; }));
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_FALSE(failing->isLoadingPrices());
     EXPECT_TRUE(waiting->isLoadingPrices());
     EXPECT_EQ(eventsNamed("prices_load_fail").size(), 1);
@@ -433,7 +433,7 @@ TEST_F(TeskDBTest, APercentageReadLoadsInTheBackgroundAndAnEmptySetLoadsOnce)
     const qsizetype callsBefore = gateway.calls.size();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(empty->collectionPercentage(), 0);
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.calls.size(), callsBefore);
     EXPECT_FALSE(store->isSetLoading(1));
 }

@@ -3,14 +3,21 @@
 // password, code or session id is anywhere but the secure store.
 #include "ScreensFixture.h"
 
+#include "core/TraceLog.h"
 #include "modals/ModalAvatarEditor.h"
 #include "modals/ModalDeleteAccount.h"
 #include "modals/ModalForgot.h"
 #include "modals/ModalLogin.h"
 #include "modals/ModalRegisterApple.h"
+#include "modals/ModalSetValuation.h"
 #include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
+#include "network/AMFLoader.h"
+#include "objects/TeskDB.h"
+#include "objects/TeskSeries.h"
 #include "objects/TeskUser.h"
+#include "GatewayDispatcher.h"
+#include "UserService.h"
 #include "platform/DesktopPhotoLibrary.h"
 #include "platform/FakeAppleSignIn.h"
 #include "platform/FakeImageEncoder.h"
@@ -298,6 +305,73 @@ TEST_F(AccountFlows, ANewcomerRegistersSignsOutAndBackInChangesTheProfileAndDele
     }
 }
 
+// An answer whose session has run out signs the user out with the server's alert; the screen or
+// dialog that asked says nothing more of the data that answer lacks.
+TEST_F(AccountFlows, AnAnswerThatSignsTheUserOutShowsOnlyTheSessionAlert)
+{
+    // Kept for reuse, so its maker deletes it.
+    std::unique_ptr<ModalSetValuation> valuation;
+    const struct
+    {
+        const char *what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"a profile update on the account screen",
+         [this] {
+             app->showAccount();
+             settle();
+             ASSERT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_ACCOUNT);
+             tapButton(account, tr("account.update_info"));
+         }},
+        {"the delete-account dialog",
+         [this] {
+             app->showAccount();
+             settle();
+             ASSERT_NO_FATAL_FAILURE(scrollAccountDown());
+             tapButton(account, account->deleteButtonText());
+             auto *deletion = topPopUp<ModalDeleteAccount>();
+             ASSERT_TRUE(deletion);
+             typeInto(deletion, 0, "Expiring-1");
+             tapButton(deletion, tr("account.delete_account"));
+         }},
+        {"the set valuation dialog",
+         [&] {
+             TeskSet *set = Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH).at(0)->sets().at(0);
+             valuation.reset(ModalSetValuation::create());
+             ASSERT_TRUE(valuation);
+             valuation->setSet(set);
+             app->showModal(valuation.get());
+             settle();
+             // The disclaimer, then the offer to fetch what nothing stored yet.
+             ASSERT_NO_FATAL_FAILURE(answerAlert(ModalSetValuation::UNDERSTAND));
+             settle();
+             ASSERT_NO_FATAL_FAILURE(answerAlert(ModalSetValuation::REFRESH));
+         }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway->setClockOffset(0);
+        const QString name = QStringLiteral("expiring_%1").arg(++n);
+        ASSERT_NO_FATAL_FAILURE(registerThroughDialog(name, name + "@example.org", "Expiring-1"));
+        closeAlerts();
+        // The session the app holds is past its lifetime at the gateway from now on.
+        gateway->setClockOffset(UserService::sessionLifetime + 1);
+        ASSERT_NO_FATAL_FAILURE(c.ask());
+        ASSERT_TRUE(waitFor([&] { return !Mirabind::user->loggedIn() && loadingDone(); }, 15000));
+        settle();
+        const QList<TeskAlert *> alerts = itemsOf<TeskAlert>(app->popUpLayer());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_EQ(alerts.first()->message(), GatewayDispatcher::sessionExpiredText);
+        closeAlerts();
+        while (auto *dialog = topPopUp<TeskModal>()) {
+            dialog->closeModal(false, true);
+            settle();
+        }
+    }
+    gateway->setClockOffset(0);
+}
+
 TEST_F(AccountFlows, AOneTimeCodeRequestedByEmailSignsInAndOffersTheAccount)
 {
     ASSERT_NO_FATAL_FAILURE(registerThroughDialog("coder", "coder@example.org", "pw-coder-1"));
@@ -358,6 +432,66 @@ TEST_F(AccountFlows, AOneTimeCodeRequestedByEmailSignsInAndOffersTheAccount)
         EXPECT_EQ(filesHolding(storage.file("app"), secret), QStringList()) << secret.toStdString();
         EXPECT_FALSE(appLog.join('\n').contains(secret)) << secret.toStdString();
     }
+}
+
+// The app with its trace log on from the start, as the entry point runs it.
+class TraceLogRun : public AccountFlows
+{
+protected:
+    void SetUp() override
+    {
+        TraceLog::install(logPath);
+        AccountFlows::SetUp();
+    }
+    void TearDown() override
+    {
+        AccountFlows::TearDown();
+        TraceLog::uninstall();
+        TraceLog::forgetSecrets();
+    }
+    QString traceLog() const
+    {
+        QFile file(logPath);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    const QString logPath = storage.file("app/documents/Logs/tracelog.txt");
+};
+
+TEST_F(TraceLogRun, ASignUpAndSignInLeaveEachCallInTheLogAndNoSecret)
+{
+    QStringList methods;
+    Mirabind::amfLoader->addEventListener(AMFLoaderEvent::ON_DATA_SENT, app, [&](const Event &e) {
+        if (const AMFLoaderEventPtr sent = AMFLoaderEvent::from(e))
+            methods << sent->request()->method();
+    });
+    const QString password = QStringLiteral("Drip ping-7");
+    ASSERT_NO_FATAL_FAILURE(registerThroughDialog("logged_1", "logged@example.org", password));
+    const QString firstSession = Mirabind::user->sessionID();
+    app->showAccount();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(signOutFromAccount());
+    ASSERT_NO_FATAL_FAILURE(signInThroughDialog("logged_1", password));
+    ASSERT_TRUE(Mirabind::user->loggedIn());
+    const QString session = Mirabind::user->sessionID();
+    // What a careless message might carry: the values the app holds, bare and in a printed map.
+    qWarning() << "session" << session << "after" << firstSession << "typed" << password;
+    qInfo() << QVariantMap{{"user", "logged_1"}, {"pass", password}};
+    methods.removeDuplicates();
+    ASSERT_GE(methods.size(), 3) << methods.join(", ").toStdString();
+
+    const QString log = traceLog();
+    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
+    for (const QString &method : std::as_const(methods)) {
+        const QRegularExpression line(QStringLiteral("info mirabind.remote: %1 answered after \\d+ ms\n")
+                                          .arg(QRegularExpression::escape(method)));
+        EXPECT_TRUE(line.match(log).hasMatch()) << method.toStdString();
+    }
+    for (const QString &secret : {password, firstSession, session}) {
+        ASSERT_FALSE(secret.isEmpty());
+        EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+    }
+    EXPECT_TRUE(log.contains(R"(warning default: session "***" after "***" typed "***")")) << log.toStdString();
 }
 
 TEST_F(AccountFlows, AnAvatarPickedCroppedAndSavedReachesTheScreenAndTheDrawer)

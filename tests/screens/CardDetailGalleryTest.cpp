@@ -2,7 +2,10 @@
 // English and in Japanese, into <build>/gallery/*.png for looking at.
 #include "ScreensFixture.h"
 
+#include "PictureChecks.h"
+
 #include "modals/ModalVariantDetail.h"
+#include "modals/TeskModalContainer.h"
 #include "objects/TeskCard.h"
 #include "objects/TeskCardVariant.h"
 #include "objects/TeskDB.h"
@@ -20,8 +23,11 @@ namespace {
 class CardDetailGallery : public ScreensFixture
 {
 protected:
-    void shot(const QString &name)
+    // The picture once the pictures have come and the motions ended; it must show the card
+    // detail with the pop-ups meant (a modal counts with its backdrop) and the texts it is about.
+    void shot(const QString &name, const QStringList &texts, int popUps = 0)
     {
+        SCOPED_TRACE(name.toStdString());
         settle();
         waitFor(
             [&] {
@@ -32,6 +38,12 @@ protected:
             },
             10000);
         waitFor([&] { settle(); return false; }, 400); // motions end
+        EXPECT_EQ(navigator->activeScreenID(), TeskScreen::SCREEN_CARD_DETAIL);
+        EXPECT_EQ(app->popUpLayer()->children().size(), popUps);
+        EXPECT_FALSE(app->loadingShown());
+        EXPECT_TRUE(pictures::hasContent(window->grabWindow()));
+        EXPECT_EQ(pictures::missingTexts(window->contentItem(), texts), QStringList())
+            << pictures::shownTexts(window->contentItem()).join(" | ").toStdString();
         saveShot(name);
     }
     TeskCard *cardWithVariants(double language, QList<TeskCard *> *list)
@@ -58,26 +70,33 @@ protected:
         auto *screen = qobject_cast<ScreenCardDetail *>(navigator->getScreen(TeskScreen::SCREEN_CARD_DETAIL));
         app->showCard(card, cards);
         settle();
+        const QString name = card->name;
         if (screen->swipeGuideVisible()) {
-            shot("card-detail-swipe-guide" + suffix);
+            shot("card-detail-swipe-guide" + suffix, {name});
             screen->dismissSwipeGuide();
         }
         waitFor([&] { return card->prices().has_value(); }, 10000);
-        shot("card-detail" + suffix);
+        shot("card-detail" + suffix, {name});
+        EXPECT_FALSE(screen->swipeGuideVisible());
         screen->onPanelTouched();
         waitFor([&] { return screen->isDrawerOpen(); });
-        shot("card-detail-info" + suffix);
+        shot("card-detail-info" + suffix, {name});
+        EXPECT_TRUE(screen->isDrawerOpen());
         screen->selectTab(1);
-        shot("card-detail-prices" + suffix);
+        shot("card-detail-prices" + suffix, {"$", "¥", "€"}); // a price in each currency
+        EXPECT_EQ(screen->selectedTab(), 1);
         if (card->prices() && !card->prices()->isEmpty()) {
             screen->onTapPriceChart(card->prices()->first().row());
             waitFor([&] { return !screen->priceHistoryPanel()->loading(); }, 10000);
-            shot("card-detail-history" + suffix);
+            shot("card-detail-history" + suffix, {"$", LocaleLang::localize("carddetail.high").toUpper()});
+            EXPECT_FALSE(screen->priceHistoryPanel()->loading());
         }
         screen->selectTab(2);
-        shot("card-detail-variants" + suffix);
+        shot("card-detail-variants" + suffix, {name, card->variants().first()->name});
+        EXPECT_EQ(screen->selectedTab(), 2);
         screen->onVariantTapped(QVariant::fromValue(static_cast<QObject *>(card->variants().first())));
-        shot("card-detail-variant-dialog" + suffix);
+        shot("card-detail-variant-dialog" + suffix, {card->variants().first()->name}, 2);
+        EXPECT_EQ(app->popUpLayer()->topChild(), screen->variantModal());
         screen->variantModal()->closeModal(false, true);
         navigator->popScreen();
         settle();

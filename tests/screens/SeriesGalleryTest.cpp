@@ -2,10 +2,15 @@
 // in English and in Japanese, into <build>/gallery/*.png for looking at.
 #include "ScreensFixture.h"
 
+#include "PictureChecks.h"
+
 #include "objects/TeskDB.h"
+#include "objects/TeskCard.h"
 #include "objects/TeskSeries.h"
+#include "objects/TeskSet.h"
 #include "screens/ScreenSeries.h"
 #include "screens/ScreenSeriesDetail.h"
+#include "modals/TeskModalContainer.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/components/TeskImageLoader.h"
 #include "utils/LocaleLang.h"
@@ -17,9 +22,11 @@ namespace {
 class SeriesGallery : public ScreensFixture
 {
 protected:
-    // Lets the logos and thumbnails arrive from the gateway before the picture is taken.
-    void shot(QQuickItem *screen, const QString &name)
+    // Lets the logos and thumbnails arrive from the gateway before the picture is taken; the
+    // picture must show that screen, no pop-up, and the texts it is about.
+    void shot(QQuickItem *screen, const QString &name, const QStringList &texts)
     {
+        SCOPED_TRACE(name.toStdString());
         settle();
         waitFor(
             [&] {
@@ -28,17 +35,32 @@ protected:
                                     [](TeskImageLoader *i) { return i->status() == TeskImageLoader::Status::Loading; });
             },
             10000);
+        EXPECT_EQ(navigator->getScreen(navigator->activeScreenID()), screen);
+        EXPECT_TRUE(app->popUpLayer()->children().isEmpty());
+        EXPECT_FALSE(app->loadingShown());
+        EXPECT_TRUE(pictures::hasContent(window->grabWindow()));
+        EXPECT_EQ(pictures::missingTexts(screen, texts), QStringList())
+            << pictures::shownTexts(screen).join(" | ").toStdString();
         saveShot(name);
     }
     void searchAndShoot(ScreenSeries *screen, const QString &text, const QString &name)
     {
         screen->getMenuBar()->showSearch();
-        shot(screen, name + "-prompt");
+        shot(screen, name + "-prompt", {});
         screen->getMenuBar()->onSearchTextChange(text);
         screen->getMenuBar()->onSearchAccepted();
         ASSERT_TRUE(waitFor([&] { return !screen->renderedResults().isEmpty() && !app->loadingShown() && catalogueIdle(); }, 20000));
-        shot(screen, name);
+        // The field keeps what was looked for, and the first result is shown by its name.
+        shot(screen, name, {text, screen->renderedResults().first()->name});
         screen->getMenuBar()->hideSearch();
+    }
+    // The names of the first few series of the list, as the list shows them.
+    static QStringList firstNames(double language, bool japanese)
+    {
+        QStringList names;
+        for (TeskSeries *series : Mirabind::database->getSeries(language).mid(0, 2))
+            names << (japanese && !series->name_jp.isEmpty() ? series->name_jp : series->name);
+        return names;
     }
 };
 
@@ -46,20 +68,21 @@ protected:
 
 TEST_F(SeriesGallery, EnglishAndJapanese)
 {
-    shot(english, "series-english");
+    shot(english, "series-english", firstNames(TeskDB::LANGUAGE_ENGLISH, false));
     TeskSeries *first = Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH).first();
     detail->setSeries(first);
     navigator->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
-    shot(detail, "series-detail-english");
+    shot(detail, "series-detail-english", {first->sets().first()->name});
     navigator->popScreen();
     searchAndShoot(english, "Lamplighter", "search-english");
 
     LocaleLang::setLanguage(LocaleLang::Japanese);
     navigator->replaceScreen(TeskScreen::SCREEN_SERIES_JAPANESE);
-    shot(japanese, "series-japanese");
-    detail->setSeries(Mirabind::database->getSeries(TeskDB::LANGUAGE_JAPANESE).first());
+    shot(japanese, "series-japanese", firstNames(TeskDB::LANGUAGE_JAPANESE, true));
+    TeskSeries *firstJapanese = Mirabind::database->getSeries(TeskDB::LANGUAGE_JAPANESE).first();
+    detail->setSeries(firstJapanese);
     navigator->pushScreen(TeskScreen::SCREEN_SERIES_DETAIL);
-    shot(detail, "series-detail-japanese");
+    shot(detail, "series-detail-japanese", {firstJapanese->sets().first()->name_jp});
     navigator->popScreen();
     searchAndShoot(japanese, QStringLiteral("カ"), "search-japanese");
     LocaleLang::setLanguage(LocaleLang::English);

@@ -119,8 +119,8 @@ TEST_F(QRStoreTest, ChangesWithinASecondGiveOneWriteASecondAfterTheLast)
     EXPECT_FALSE(QFile::exists(storage.file(QRStore::FILE_NAME)));
     ASSERT_TRUE(testsupport::waitFor([&] { return written.count() == 1; }));
     EXPECT_GE(sinceLast.elapsed(), QRStore::SAVE_DELAY_MS - 5);
-    testsupport::processEvents();
-    EXPECT_EQ(written.count(), 1);
+    // Past another quiet time: a second write would have come by then.
+    EXPECT_FALSE(testsupport::waitFor([&] { return written.count() > 1; }, QRStore::SAVE_DELAY_MS + 200));
 
     const QJsonArray saved = QJsonDocument::fromJson(readFile(QRStore::FILE_NAME)).array();
     ASSERT_EQ(saved.size(), 2);

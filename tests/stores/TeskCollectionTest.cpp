@@ -320,7 +320,7 @@ TEST_F(TeskCollectionTest, ATimedOutUpdateKeepsThePendingIds)
     ASSERT_TRUE(waitFor([&] { return written->count() == 1; }));
     ASSERT_TRUE(waitFor([&] { return timedOut; }));
     gateway.release();
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(v(collection->pendingAdded()), v(QList<qint64>{1}));
     EXPECT_EQ(collection->lastSynced(), 0);
 }
@@ -349,6 +349,8 @@ TEST_F(TeskCollectionTest, UserSwitchesReadAndWriteEachUsersOwnFile)
     writeJson("json/collection.json", R"({"cards":{"1":{}}})");
     writeJson("json/collection.42.json", R"({"cards":{"42":{},"x":{}},"cardsAdded":[],"cardsRemoved":[]})");
     start();
+    // No quiet time: a write that should not come would come within a turn of the loop.
+    collection->setWriteDelay(0);
     seriesLoaded();
     waitLoaded();
     EXPECT_EQ(v(collection->cardIDs()), v(QList<qint64>{1}));
@@ -357,6 +359,8 @@ TEST_F(TeskCollectionTest, UserSwitchesReadAndWriteEachUsersOwnFile)
     signIn(42);
     waitLoaded();
     EXPECT_EQ(v(collection->cardIDs()), v(QList<qint64>{42})); // "x" is no id
+    testsupport::processEvents(10);
+    EXPECT_EQ(written->count(), 0) << "a file just read is not written back";
     // A change just before a switch is written under the user it was made for.
     collection->addCard(43);
     signIn(43);
@@ -365,7 +369,8 @@ TEST_F(TeskCollectionTest, UserSwitchesReadAndWriteEachUsersOwnFile)
     EXPECT_EQ(collection->fileName(), "json/collection.43.json");
     EXPECT_TRUE(collection->cardIDs().isEmpty());
     testsupport::processEvents(10);
-    EXPECT_FALSE(QFile::exists(storage.file("json/collection.43.json")));
+    EXPECT_FALSE(QFile::exists(storage.file("json/collection.43.json"))) << "a new user gets no empty file";
+    EXPECT_EQ(written->count(), 1);
 
     Mirabind::user->clearUserData(false);
     waitLoaded();
@@ -536,7 +541,7 @@ TEST_F(TeskCollectionTest, AWholeCollectionUploadReportsItsOutcome)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].title, LocaleLang::localize("collection.sync_timeout_title"));
     gateway.release();
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
 
     // Nothing is sent without a file, or while signed out.
     gateway.calls.clear();
@@ -544,7 +549,7 @@ TEST_F(TeskCollectionTest, AWholeCollectionUploadReportsItsOutcome)
     collection->syncCollection();
     Mirabind::user->clearUserData(false);
     collection->syncCollection(true);
-    testsupport::processEvents(10);
+    ASSERT_TRUE(gateway.drain());
     EXPECT_TRUE(gateway.callsOf("TeskUser.syncCollection").isEmpty());
 }
 

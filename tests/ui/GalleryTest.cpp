@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 #include "AppView.h"
 
+#include "PictureChecks.h"
+
 #include "core/ScreenNavigatorBase.h"
 #include "modals/TeskAlert.h"
 #include "modals/TeskModalContainer.h"
@@ -32,18 +34,33 @@ protected:
 class Gallery : public UiFixture
 {
 protected:
-    void save(const QString &name)
+    // Saves the picture once the pop-ups meant (and no others) are in and their fades are
+    // over, and checks that it shows the screen and the texts it is about.
+    // A modal pop-up counts with its backdrop.
+    void save(const QString &name, const QStringList &texts, int popUps = 0)
     {
+        SCOPED_TRACE(name.toStdString());
         settle();
-        // Let the backdrop's fade end.
-        testsupport::waitFor([this] {
+        const auto shownPopUps = [this] {
             const auto children = app->popUpLayer()->children();
-            return std::all_of(children.cbegin(), children.cend(), [](QQuickItem *c) { return c->opacity() >= 1; });
+            return std::count_if(children.cbegin(), children.cend(), [](QQuickItem *c) { return c->isVisible(); });
+        };
+        // A backdrop dims at less than full opacity; the pop-up on top ends fully opaque.
+        const bool faded = testsupport::waitFor([&] {
+            const QQuickItem *top = app->popUpLayer()->topChild();
+            return shownPopUps() == popUps && (!top || top->opacity() >= 1);
         }, 2000);
+        QStringList layer;
+        for (QQuickItem *c : app->popUpLayer()->children())
+            layer << QString::fromLatin1(c->metaObject()->className()) + (c->isVisible() ? "" : " (hidden)");
+        EXPECT_TRUE(faded) << shownPopUps() << " pop-ups shown, " << popUps << " meant: " << layer.join(", ").toStdString();
         settle();
         QDir().mkpath(MIRABIND_GALLERY_DIR);
         const QImage shot = window->grabWindow();
         EXPECT_EQ(shot.size(), QSize(540, 960));
+        EXPECT_TRUE(pictures::hasContent(shot));
+        EXPECT_EQ(pictures::missingTexts(window->contentItem(), texts), QStringList())
+            << pictures::shownTexts(window->contentItem()).join(" | ").toStdString();
         EXPECT_TRUE(shot.save(QDir(MIRABIND_GALLERY_DIR).filePath(name + ".png")));
     }
     SettingsLikeScreen *screen()
@@ -107,13 +124,17 @@ protected:
 TEST_F(Gallery, ScreenWithHeaderAndControls)
 {
     std::unique_ptr<SettingsLikeScreen> s(screen());
-    save("screen-controls");
+    const QString title = LocaleLang::localize("peekmenu.settings");
+    save("screen-controls", {title.toUpper(), "Include variants", "Username", "Save", "Sign out"});
     s->getMenuBar()->showSearch();
     s->getMenuBar()->onSearchTextChange("Charizard");
-    save("menubar-search");
+    save("menubar-search", {"Charizard", "Save"});
     LocaleLang::setLanguage(LocaleLang::Japanese);
     s->getMenuBar()->hideSearch();
-    save("screen-controls-ja");
+    const QString japaneseTitle = LocaleLang::localize("peekmenu.settings");
+    EXPECT_NE(japaneseTitle, title);
+    save("screen-controls-ja", {japaneseTitle});
+    EXPECT_FALSE(pictures::shownTexts(window->contentItem()).contains("Charizard"));
     LocaleLang::setLanguage(LocaleLang::English);
 }
 
@@ -140,21 +161,25 @@ TEST_F(Gallery, Dialogs)
     form->setDescription("Your account, your collection and your codes will be removed for good. This can't be undone.");
     form->createAndAddButton("Delete Account", 0xFB493B);
     form->createAndAddButton("Cancel", 0xAAAAAA);
-    save("dialog-form");
+    save("dialog-form", {"Delete Account", "can't be undone", "Password", "Cancel"}, 2);
+    EXPECT_EQ(app->popUpLayer()->topChild(), form.data());
     form->closeModal(false, true);
     delete form;
 
     TeskAlert *alert = app->showAlertWithTitle("Exit application", "Are you sure you want to exit?", {"Exit", "Cancel"});
-    save("alert-two-buttons");
+    save("alert-two-buttons", {"Exit application", "Are you sure you want to exit?", "Exit", "Cancel"}, 2);
     alert->chooseLast();
     alert = app->showAlert("Request timed out. Check your connection and try again");
-    save("alert-ok");
+    save("alert-ok", {"Request timed out"}, 2);
+    EXPECT_FALSE(pictures::shownTexts(window->contentItem()).contains("Exit application"));
     alert->chooseLast();
     app->showToast("Your collection has been saved");
-    save("toast");
+    save("toast", {"Your collection has been saved"}, 1);
     app->popUpLayer()->attemptPop();
     app->setShowLoading(true);
-    save("loading");
+    save("loading", {});
+    EXPECT_TRUE(app->loadingShown());
+    EXPECT_FALSE(pictures::shownTexts(window->contentItem()).contains("Your collection has been saved"));
     app->setShowLoading(false);
 }
 

@@ -150,7 +150,7 @@ TEST(TeskWorker, AnUnknownActionEndsTheWriterForTheRun)
     EXPECT_EQ(readAll(before), "written"); // what came before the stray message was done
     const QString after = storagePath("after.json");
     EXPECT_FALSE(worker.send(saveFile(after, "too late")));
-    testsupport::processEvents();
+    ASSERT_TRUE(testsupport::waitFor([&] { return worker.idle(); }));
     EXPECT_FALSE(worker.ready());
     EXPECT_FALSE(QFile::exists(after));
 }

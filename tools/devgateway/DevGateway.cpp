@@ -99,7 +99,7 @@ bool DevGateway::start(QString *error)
     m_artwork = std::make_unique<DemoArtwork>(*m_db);
     m_server = std::make_unique<GatewayHttpServer>(
         [this](const QHttpServerRequest &request, QTcpSocket *socket) { handle(request, socket); },
-        GatewayHttpServer::Limits{maxRequestBytes, m_options.idleMs});
+        GatewayHttpServer::Limits{maxRequestBytes, m_options.idleMs, m_options.headDeadlineMs, m_options.listenBacklog});
     std::optional<QSslConfiguration> tls;
 
     if (!m_options.tlsCertificate.isEmpty() || !m_options.tlsKey.isEmpty()) {

@@ -33,6 +33,8 @@ public:
         QString tlsCertificate;    // PEM files; both given means https
         QString tlsKey;
         int idleMs = 60000;        // a connection that owes no answer is closed after this quiet time
+        int headDeadlineMs = 10000; // a request's head must be complete this long after its first byte
+        int listenBacklog = 1024;  // connections waiting to be accepted
     };
 
     explicit DevGateway(Options options, QObject *parent = nullptr);

@@ -38,6 +38,10 @@ public:
         m_idle.setTimerType(Qt::PreciseTimer);
         m_idle.setInterval(limits.idleMs);
         connect(&m_idle, &QTimer::timeout, this, [this] { closeNow(); });
+        m_headDeadline.setSingleShot(true);
+        m_headDeadline.setTimerType(Qt::PreciseTimer);
+        m_headDeadline.setInterval(limits.headDeadlineMs);
+        connect(&m_headDeadline, &QTimer::timeout, this, [this] { refuse(408, "Request head too slow"); });
         connect(socket, &QIODevice::readyRead, this, [this] { onBytesArrived(); });
         connect(socket, &QIODevice::bytesWritten, this, [this] {
             if (!m_owing && !m_refused && m_socket->bytesToWrite() == 0)
@@ -84,20 +88,24 @@ private:
         m_unread = available;
         m_requestBytes += fresh;
         if (!m_headDone) {
+            // A head's time runs from its first byte, however slowly the rest drips in.
+            if (fresh > 0 && !m_headDeadline.isActive())
+                m_headDeadline.start();
             m_head += m_socket->peek(available).right(fresh).left(headAllowance - m_head.size());
             if (const qsizetype end = m_head.indexOf("\r\n\r\n"); end >= 0) {
                 m_headDone = true;
+                m_headDeadline.stop();
                 if (declaredLength(m_head.left(end)) > m_limits.maxBodyBytes) {
-                    refuse();
+                    refuse(413, "Too large");
                     return;
                 }
             } else if (m_head.size() >= headAllowance) {
-                refuse();
+                refuse(413, "Too large");
                 return;
             }
         }
         if (m_requestBytes > m_limits.maxBodyBytes + headAllowance) {
-            refuse();
+            refuse(413, "Too large");
             return;
         }
         if (!m_owing)
@@ -117,15 +125,16 @@ private:
         return 0;
     }
 
-    // Qt's parser hears nothing more of this connection; the peer gets 413 and the close.
-    void refuse()
+    // Qt's parser hears nothing more of this connection; the peer gets the status and the close.
+    void refuse(int status, const QByteArray &text)
     {
         m_refused = true;
         m_idle.stop();
+        m_headDeadline.stop();
         disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
         connect(m_socket, &QIODevice::readyRead, this, [this] { m_socket->readAll(); });
         m_socket->readAll();
-        GatewayHttpServer::respond(m_socket, 413, "text/plain", "Too large");
+        GatewayHttpServer::respond(m_socket, status, "text/plain", text);
         m_socket->disconnectFromHost();
         QTimer::singleShot(closeGraceMs, this, [socket = QPointer<QTcpSocket>(m_socket)] {
             if (socket)
@@ -145,6 +154,7 @@ private:
     QTcpSocket *m_socket;
     GatewayHttpServer::Limits m_limits;
     QTimer m_idle;
+    QTimer m_headDeadline;
     QByteArray m_head;
     bool m_headDone = false;
     bool m_owing = false;
@@ -202,6 +212,7 @@ quint16 GatewayHttpServer::listenOn(const QHostAddress &address, quint16 port, c
     } else {
         server = new GuardedServer<QTcpServer>(m_limits, this);
     }
+    server->setListenBacklogSize(m_limits.listenBacklog);
     if (!server->listen(address, port)) {
         delete server;
         return 0;
@@ -212,15 +223,18 @@ quint16 GatewayHttpServer::listenOn(const QHostAddress &address, quint16 port, c
 
 void GatewayHttpServer::respond(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body)
 {
-    const char *reason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 413 ? "Payload Too Large"
-                                                                                           : status == 400 ? "Bad Request"
-                                                                                                           : "Error";
+    const char *reason = status == 200   ? "OK"
+                         : status == 404 ? "Not Found"
+                         : status == 408 ? "Request Timeout"
+                         : status == 413 ? "Payload Too Large"
+                         : status == 400 ? "Bad Request"
+                                         : "Error";
     QByteArray answer;
     answer.reserve(192 + contentType.size() + body.size());
     answer += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     answer += "Content-Type: " + contentType + "\r\n";
     answer += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    if (status == 413)
+    if (status == 408 || status == 413)
         answer += "Connection: close\r\n";
     answer += "Cache-Control: no-store\r\n\r\n";
     answer += body;

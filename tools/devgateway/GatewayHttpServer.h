@@ -13,8 +13,9 @@ class QTcpSocket;
 // Qt's HTTP server with every request handed to one function, which writes its answer to the
 // socket itself, now or later (a delayed answer), or never (a dropped one). Each connection is
 // watched before Qt reads it: a request whose body would pass the limit is refused (on its
-// declared length before the body is read, else once the bytes pass the limit), and a
-// connection that owes no answer and has been quiet for the idle time is closed.
+// declared length before the body is read, else once the bytes pass the limit), a request
+// whose head is not complete within the head deadline of its first byte gets 408 and the close,
+// and a connection that owes no answer and has been quiet for the idle time is closed.
 class GatewayHttpServer : public QAbstractHttpServer
 {
 public:
@@ -24,6 +25,10 @@ public:
     {
         qint64 maxBodyBytes = 16 * 1024 * 1024;
         int idleMs = 60000;
+        int headDeadlineMs = 10000;
+        // Connections the system may hold for us while a call's password hashing keeps the
+        // loop from accepting them.
+        int listenBacklog = 1024;
     };
 
     GatewayHttpServer(Handler handler, Limits limits, QObject *parent = nullptr);

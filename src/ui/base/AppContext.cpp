@@ -2,17 +2,6 @@
 
 #include "ui/components/PictureCaches.h"
 
-namespace {
-// An operation the application has not handed in does nothing and gives nothing.
-template <typename Result, typename Function, typename... Args>
-Result run(const Function &function, Args &&...args)
-{
-    if (!function)
-        return Result();
-    return function(std::forward<Args>(args)...);
-}
-} // namespace
-
 AppContext::AppContext(QObject *parent)
     : QObject(parent)
 {
@@ -23,10 +12,10 @@ void AppContext::setPictures(PictureCaches *pictures)
     m_pictures = pictures;
 }
 
-TeskDB *AppContext::database() const { return run<TeskDB *>(m_stores.database); }
-TeskUser *AppContext::user() const { return run<TeskUser *>(m_stores.user); }
-QRStore *AppContext::qrStore() const { return run<QRStore *>(m_stores.qrStore); }
-AMFLoader *AppContext::amfLoader() const { return run<AMFLoader *>(m_stores.amfLoader); }
+TeskDB *AppContext::database() const { return m_stores ? m_stores->database() : nullptr; }
+TeskUser *AppContext::user() const { return m_stores ? m_stores->user() : nullptr; }
+QRStore *AppContext::qrStore() const { return m_stores ? m_stores->qrStore() : nullptr; }
+AMFLoader *AppContext::amfLoader() const { return m_stores ? m_stores->amfLoader() : nullptr; }
 
 PictureCaches *AppContext::pictures() const { return m_pictures; }
 QString AppContext::logoCacheDirectory() const
@@ -41,12 +30,13 @@ QString AppContext::cardCacheDirectory() const
 
 QVariant AppContext::getApplicationData(const QString &key)
 {
-    return run<QVariant>(m_operations.getApplicationData, key);
+    return m_stores ? m_stores->getApplicationData(key) : QVariant();
 }
 
 void AppContext::setApplicationData(const QString &key, const QVariant &value, bool flushData)
 {
-    run<void>(m_operations.setApplicationData, key, value, flushData);
+    if (m_stores)
+        m_stores->setApplicationData(key, value, flushData);
 }
 
 TeskAlert *AppContext::showAlert(const QString &message, const QStringList &buttons, AlertCallback callBack)
@@ -57,33 +47,103 @@ TeskAlert *AppContext::showAlert(const QString &message, const QStringList &butt
 TeskAlert *AppContext::showAlertWithTitle(const QString &title, const QString &message, const QStringList &buttons,
                                           AlertCallback callBack)
 {
-    return run<TeskAlert *>(m_operations.showAlertWithTitle, title, message, buttons, std::move(callBack));
+    return m_popUps ? m_popUps->showAlertWithTitle(title, message, buttons, std::move(callBack)) : nullptr;
 }
 
-QQuickItem *AppContext::showToast(const QString &message, const QStringList &buttons, std::function<void()> callBack)
+QQuickItem *AppContext::showToast(const QString &message, const QStringList &, std::function<void()> callBack)
 {
-    return run<QQuickItem *>(m_operations.showToast, message, buttons, std::move(callBack));
+    return m_popUps ? m_popUps->showToast(message, std::move(callBack)) : nullptr;
 }
 
-void AppContext::showModal(TeskModal *modal) { run<void>(m_operations.showModal, modal); }
-void AppContext::setShowLoading(bool show) { run<void>(m_operations.setShowLoading, show); }
-bool AppContext::loadingShown() const { return run<bool>(m_operations.loadingShown); }
-TeskModalContainer *AppContext::popUpLayer() const { return run<TeskModalContainer *>(m_operations.popUpLayer); }
+void AppContext::showModal(TeskModal *modal)
+{
+    if (m_popUps)
+        m_popUps->showModal(modal);
+}
 
-void AppContext::showHome() { run<void>(m_operations.showHome); }
-void AppContext::showSeries(TeskSeries *series) { run<void>(m_operations.showSeries, series); }
-void AppContext::showSet(TeskSet *set) { run<void>(m_operations.showSet, set); }
+void AppContext::setShowLoading(bool show)
+{
+    if (m_popUps)
+        m_popUps->setShowLoading(show);
+}
+
+bool AppContext::loadingShown() const { return m_popUps && m_popUps->loadingShown(); }
+TeskModalContainer *AppContext::popUpLayer() const { return m_popUps ? m_popUps->popUpLayer() : nullptr; }
+
+void AppContext::showHome()
+{
+    if (m_navigation)
+        m_navigation->showHome();
+}
+
+void AppContext::showSeries(TeskSeries *series)
+{
+    if (m_navigation)
+        m_navigation->showSeries(series);
+}
+
+void AppContext::showSet(TeskSet *set)
+{
+    if (m_navigation)
+        m_navigation->showSet(set);
+}
+
 void AppContext::showCard(TeskCard *card, const QList<TeskCard *> &list)
 {
-    run<void>(m_operations.showCard, card, list);
+    if (m_navigation)
+        m_navigation->showCard(card, list);
 }
-void AppContext::showAccount() { run<void>(m_operations.showAccount); }
-void AppContext::showLoginDialog() { run<void>(m_operations.showLoginDialog); }
-void AppContext::showSplash(const QString &status) { run<void>(m_operations.showSplash, status); }
-void AppContext::hideSplash() { run<void>(m_operations.hideSplash); }
-void AppContext::toggleMenu() { run<void>(m_operations.toggleMenu); }
-void AppContext::enableMenu() { run<void>(m_operations.enableMenu); }
-void AppContext::disableMenu() { run<void>(m_operations.disableMenu); }
 
-void AppContext::replaceTextureCaches() { run<void>(m_operations.replaceTextureCaches); }
-void AppContext::signOutLocally() { run<void>(m_operations.signOutLocally); }
+void AppContext::showAccount()
+{
+    if (m_navigation)
+        m_navigation->showAccount();
+}
+
+void AppContext::showLoginDialog()
+{
+    if (m_navigation)
+        m_navigation->showLoginDialog();
+}
+
+void AppContext::showSplash(const QString &status)
+{
+    if (m_navigation)
+        m_navigation->showSplash(status);
+}
+
+void AppContext::hideSplash()
+{
+    if (m_navigation)
+        m_navigation->hideSplash();
+}
+
+void AppContext::toggleMenu()
+{
+    if (m_navigation)
+        m_navigation->toggleMenu();
+}
+
+void AppContext::enableMenu()
+{
+    if (m_navigation)
+        m_navigation->enableMenu();
+}
+
+void AppContext::disableMenu()
+{
+    if (m_navigation)
+        m_navigation->disableMenu();
+}
+
+void AppContext::replaceTextureCaches()
+{
+    if (m_stores)
+        m_stores->replaceTextureCaches();
+}
+
+void AppContext::signOutLocally()
+{
+    if (m_stores)
+        m_stores->signOutLocally();
+}

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "shell/Overlays.h"
+#include "ui/base/AppStores.h"
+#include "ui/base/AppNavigation.h"
+#include "ui/base/PopUps.h"
 
 #include <QList>
 #include <QObject>
@@ -25,55 +27,15 @@ class TeskUser;
 
 // What a screen, dialog or bar gets from the application: its data store, the stores and the
 // client, the switches and metrics it reads, and the navigation and pop-up operations under the
-// names the application has for them. The application object fills it (hands it its stores and
-// operations, and sets the switches each time they change); the shell sets it on a screen when
+// names the application has for them. The application object fills it (hands it its stores,
+// navigation and pop-ups, and sets the switches each time they change); the shell sets it on a screen when
 // the screen table makes it, on a dialog when it is shown.
 class AppContext : public QObject
 {
     Q_OBJECT
 
 public:
-    using AlertCallback = Overlays::AlertCallback;
-
-    // The stores and the client as the application holds them at the moment of asking.
-    struct Stores
-    {
-        std::function<TeskDB *()> database;
-        std::function<TeskUser *()> user;
-        std::function<QRStore *()> qrStore;
-        std::function<AMFLoader *()> amfLoader;
-    };
-
-    // The application's operations, each run as the application runs it.
-    struct Operations
-    {
-        std::function<QVariant(const QString &key)> getApplicationData;
-        std::function<void(const QString &key, const QVariant &value, bool flushData)> setApplicationData;
-        std::function<TeskAlert *(const QString &title, const QString &message, const QStringList &buttons,
-                                  AlertCallback callBack)>
-            showAlertWithTitle;
-        std::function<QQuickItem *(const QString &message, const QStringList &buttons, std::function<void()> callBack)>
-            showToast;
-        std::function<void(TeskModal *)> showModal;
-        std::function<void(bool)> setShowLoading;
-        std::function<bool()> loadingShown;
-        std::function<TeskModalContainer *()> popUpLayer;
-
-        std::function<void()> showHome;
-        std::function<void(TeskSeries *)> showSeries;
-        std::function<void(TeskSet *)> showSet;
-        std::function<void(TeskCard *, const QList<TeskCard *> &)> showCard;
-        std::function<void()> showAccount;
-        std::function<void()> showLoginDialog;
-        std::function<void(const QString &status)> showSplash;
-        std::function<void()> hideSplash;
-        std::function<void()> toggleMenu;
-        std::function<void()> enableMenu;
-        std::function<void()> disableMenu;
-
-        std::function<void()> replaceTextureCaches;
-        std::function<void()> signOutLocally;
-    };
+    using AlertCallback = PopUps::AlertCallback;
 
     // What the native settings say; the application sets them at start and on every change.
     struct Switches
@@ -85,8 +47,11 @@ public:
 
     explicit AppContext(QObject *parent = nullptr);
 
-    void setStores(Stores stores) { m_stores = std::move(stores); }
-    void setOperations(Operations operations) { m_operations = std::move(operations); }
+    // The parts the operations below go to; each stays the application's. Until one is handed
+    // in, its operations do nothing and give nothing.
+    void setStores(AppStores *stores) { m_stores = stores; }
+    void setNavigation(AppNavigation *navigation) { m_navigation = navigation; }
+    void setPopUps(PopUps *popUps) { m_popUps = popUps; }
     void setSwitches(const Switches &switches) { m_switches = switches; }
     void setIsiOS(bool isiOS) { m_isiOS = isiOS; }
     void setStageHeightProportional(double value) { m_stageHeightProportional = value; }
@@ -140,8 +105,9 @@ public:
     void signOutLocally();
 
 private:
-    Stores m_stores;
-    Operations m_operations;
+    AppStores *m_stores = nullptr;
+    AppNavigation *m_navigation = nullptr;
+    PopUps *m_popUps = nullptr;
     Switches m_switches;
     bool m_isiOS = false;
     double m_stageHeightProportional = std::nan("");

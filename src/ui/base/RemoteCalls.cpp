@@ -16,10 +16,10 @@ const QStringList &outcomeEvents()
 }
 } // namespace
 
-RemoteCalls::RemoteCalls(QObject *owner, Overlay overlay)
+RemoteCalls::RemoteCalls(QObject *owner, Owner kind)
     : QObject(owner)
     , m_owner(owner)
-    , m_overlay(overlay)
+    , m_kind(kind)
 {
 }
 
@@ -45,7 +45,7 @@ AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList 
     QPointer<RemoteCalls> self(this);
     const QPointer<AMFLoader> client(loader);
     auto onOutcome = [self, client, context = m_context, listener, requestId, callback,
-                      overlay = m_overlay](const Event &event) {
+                      clearFirst = m_kind == Owner::Screen](const Event &event) {
         const AMFLoaderEventPtr outcome = AMFLoaderEvent::from(event);
         if (!outcome || requestId->isEmpty() || outcome->requestID != *requestId)
             return;
@@ -56,7 +56,7 @@ AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList 
             --self->m_inFlight;
             emit self->callsInFlightChanged();
         }
-        if ((overlay == Overlay::ClearBeforeCallback || ownerGone) && context)
+        if ((clearFirst || ownerGone) && context)
             context->setShowLoading(false);
         if (!ownerGone)
             callback(outcome);
@@ -72,6 +72,37 @@ AMFLoaderRequestPtr RemoteCalls::call(const QString &method, const QVariantList 
         loader->removeEventListeners(listener.get());
     }
     return request;
+}
+
+AMFLoaderRequestPtr RemoteCalls::request(const QString &method, const QVariantList &args, Reply reply)
+{
+    // Outcomes reach the callback only while the owner stands, so this object is there too.
+    return call(method, args, [this, reply = std::move(reply)](const AMFLoaderEventPtr &outcome) {
+        answer(outcome, reply);
+    });
+}
+
+void RemoteCalls::answer(const AMFLoaderEventPtr &outcome, const Reply &reply)
+{
+    const QPointer<RemoteCalls> self(this);
+    if (m_kind == Owner::Dialog && m_context)
+        m_context->setShowLoading(false);
+    // The sign-out's own alert is all the user hears of such an answer.
+    if (!check(*outcome) || carriesLogout(*outcome)) {
+        if (reply.failed)
+            reply.failed();
+    } else if (!outcome->success) {
+        if (reply.refused)
+            reply.refused(*outcome);
+        else if (m_context)
+            m_context->showAlert(statusFalseText(outcome->errorString));
+    } else if (reply.succeeded) {
+        reply.succeeded(outcome);
+    }
+    // Also after a dialog closed itself above (it goes on a later turn), unless its owner
+    // deleted it at once.
+    if (reply.finished && self)
+        reply.finished(outcome);
 }
 
 void RemoteCalls::attachDefaultHooks(EventDispatcher::Listener onData, EventDispatcher::Listener onError,
@@ -97,6 +128,16 @@ bool RemoteCalls::carriesLogout(const AMFLoaderEvent &event)
 {
     const AnswerValue &params = event.params;
     return params.contains(QStringLiteral("logout")) && Loose::truthy(params.value(QStringLiteral("logout")));
+}
+
+QString RemoteCalls::statusFalseText(const QString &errorString)
+{
+    return errorString.isEmpty() ? UNKNOWN_ERROR_TEXT : errorString;
+}
+
+bool RemoteCalls::check(const AMFLoaderEvent &event) const
+{
+    return checkAMFErrors(event, m_kind == Owner::Screen, m_context);
 }
 
 bool RemoteCalls::checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout, AppContext *app)

@@ -21,10 +21,25 @@ class RemoteCalls : public QObject
 
 public:
     using Callback = std::function<void(const AMFLoaderEventPtr &)>;
-    // Screens clear the loading overlay before their callback runs; dialogs do it themselves.
-    enum class Overlay { ClearBeforeCallback, LeaveToCallback };
+    // A screen's calls clear the loading overlay before their callback runs and sign the user
+    // out on a logout flag; a dialog's leave the overlay to the answer and the sign-out to the
+    // global handling.
+    enum class Owner { Screen, Dialog };
 
-    RemoteCalls(QObject *owner, Overlay overlay);
+    // What the owner does with an answer once it has been checked. Only succeeded is usual.
+    struct Reply
+    {
+        // The answer passed the check and its status is true.
+        Callback succeeded = {};
+        // Its status is false; without this the server's text (or a generic one) is shown.
+        std::function<void(const AMFLoaderEvent &)> refused = {};
+        // The check failed (its alert is shown) or the answer signed the user out.
+        std::function<void()> failed = {};
+        // Last, whatever came.
+        Callback finished = {};
+    };
+
+    RemoteCalls(QObject *owner, Owner kind);
 
     // The client the calls go through, and the loading overlay they clear: the context's.
     void setContext(AppContext *context) { m_context = context; }
@@ -32,6 +47,10 @@ public:
     // Sends "Service.method" with the arguments. With a callback it runs once, for the call's
     // own outcome; without one the default hooks must be attached to hear anything.
     AMFLoaderRequestPtr call(const QString &method, const QVariantList &args, Callback callback);
+    // Sends "Service.method" and hands its outcome to reply after the shared handling: a
+    // dialog's overlay goes down, the outcome is checked, and a status-false answer shows its
+    // text. An answer that signs the user out ends there: its missing data is not reported.
+    AMFLoaderRequestPtr request(const QString &method, const QVariantList &args, Reply reply);
 
     // The default hooks on the client's four outcome events, attached at most once.
     void attachDefaultHooks(EventDispatcher::Listener onData, EventDispatcher::Listener onError,
@@ -46,7 +65,11 @@ public:
     // The shared outcome check: standard alerts; with signOutOnLogout, a true "logout" in the
     // outcome's params signs the user out locally and shows the home screen (all through app).
     static bool checkAMFErrors(const AMFLoaderEvent &event, bool signOutOnLogout, AppContext *app);
+    // The check as this owner runs it (a screen signs out, a dialog leaves it).
+    bool check(const AMFLoaderEvent &event) const;
     static bool carriesLogout(const AMFLoaderEvent &event);
+    // What an answer whose status is false tells the user: the server's text, else a generic one.
+    static QString statusFalseText(const QString &errorString);
 
     static inline const QString TIMEOUT_TEXT = QStringLiteral("Request timed out. Check your connection and try again");
     static inline const QString UNKNOWN_ERROR_TEXT = QStringLiteral("An unknown error has occurred. Please try again");
@@ -56,10 +79,11 @@ signals:
 
 private:
     AMFLoader *client() const;
+    void answer(const AMFLoaderEventPtr &outcome, const Reply &reply);
 
     QPointer<QObject> m_owner;
     QPointer<AppContext> m_context;
-    Overlay m_overlay;
+    Owner m_kind;
     int m_inFlight = 0;
     QObject m_hooks; // context of the default hooks
 };
