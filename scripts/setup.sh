@@ -18,7 +18,7 @@ packages=(
   # libraries
   libzxing-dev libsimdjson-dev libsodium-dev qtkeychain-qt6-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   # fonts copied into the app at build time
   fonts-lato fonts-dosis fonts-motoya-l-maruberi
   # running without a display

@@ -3,6 +3,7 @@
 #include "GlobalAnswers.h"
 
 #include "LayoutMetrics.h"
+#include "TeskStage.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
 #include "core/ScreenNavigator.h"
@@ -31,7 +32,6 @@
 #include "screens/ScreenTable.h"
 #include "screens/TeskScreen.h"
 #include "shell/Overlays.h"
-#include "shell/TeskStage.h"
 #include "ui/MainMenu.h"
 #include "ui/ScreenDrawers.h"
 #include "ui/base/AppContext.h"

@@ -17,7 +17,7 @@ MirabindWrapper::MirabindWrapper(QObject *parent)
 QQuickItem *MirabindWrapper::createRoot(QQmlEngine *engine)
 {
     engine->addImageProvider(QStringLiteral("atlas"),
-                             new AtlasImageProvider([] { return BaseApplication::assets; }));
+                             new AtlasImageProvider([] { return BaseApplication::assets.get(); }));
     QQmlComponent component(engine, viewUrl(QStringLiteral("MirabindView")));
     QObject *object = component.create();
     auto *root = qobject_cast<Mirabind *>(object);

@@ -3,11 +3,15 @@
 #include <type_traits>
 
 class AppStateGuard;
+class ApplicationWrapper;
+class BaseApplication;
+class LocaleLang;
 class Mirabind;
 
 // One piece of app-wide state under the name the code reads it by (Mirabind::database,
-// Mirabind::CACHE_ENABLED): anyone reads it like the plain value, only the application object
-// writes it, and tests only through their AppStateGuard, which puts it back.
+// Mirabind::CACHE_ENABLED, BaseApplication::platformName): anyone reads it like the plain value,
+// only the application object writes it (with its base, its entry wrapper and the language
+// table for their own facts), and tests only through their AppStateGuard, which puts it back.
 template <typename T>
 class AppValue
 {
@@ -31,6 +35,9 @@ public:
 
 private:
     friend class ::Mirabind;
+    friend class ::BaseApplication;
+    friend class ::ApplicationWrapper;
+    friend class ::LocaleLang;
     friend class ::AppStateGuard;
 
     AppValue &operator=(const T &value)

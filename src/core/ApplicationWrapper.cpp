@@ -9,7 +9,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-bool ApplicationWrapper::APPLICATION_ACTIVE = false;
 
 ApplicationWrapper::ApplicationWrapper(QObject *parent)
     : EventDispatcher(parent)

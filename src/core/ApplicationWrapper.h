@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppValue.h"
 #include "core/EventDispatcher.h"
 
 #include <QImage>
@@ -23,7 +24,7 @@ class ApplicationWrapper : public EventDispatcher
 public:
     static inline const QString APPLICATION_ACTIVATED = QStringLiteral("application_activated");
     static inline const QString APPLICATION_DEACTIVATED = QStringLiteral("application_dractivated");
-    static bool APPLICATION_ACTIVE;
+    static inline AppValue<bool> APPLICATION_ACTIVE{false};
 
     enum class DisplayState { None, Running, Stopped, Failed };
 

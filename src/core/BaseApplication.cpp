@@ -7,19 +7,10 @@
 #include <QQuickWindow>
 #include <QSysInfo>
 
-QString BaseApplication::APPID = QStringLiteral("0");
-QString BaseApplication::APPVERSION = QStringLiteral("0.0.0");
-QString BaseApplication::platformName;
-qreal BaseApplication::OSMenuHeight = 0;
-qreal BaseApplication::OSFooterPadding = 0;
-qreal BaseApplication::stageWidth = 0;
-qreal BaseApplication::stageHeight = 0;
-AssetManager *BaseApplication::assets = nullptr;
-
 BaseApplication::BaseApplication(QQuickItem *parent)
     : QQuickItem(parent)
 {
-    if (platformName.isEmpty())
+    if (platformName.get().isEmpty())
         platformName = QStringLiteral("Mobile Device");
     loadDataStore();
 }
@@ -171,7 +162,7 @@ void BaseApplication::onStageResized() {}
 
 QVariantMap BaseApplication::appHeader(bool withSession, const QString &sessionID)
 {
-    QVariantMap header{{QStringLiteral("id"), APPID}, {QStringLiteral("version"), APPVERSION}};
+    QVariantMap header{{QStringLiteral("id"), APPID.get()}, {QStringLiteral("version"), APPVERSION.get()}};
     if (withSession)
         header.insert(QStringLiteral("sessionid"), sessionID);
     return header;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppValue.h"
 #include "core/ApplicationDataStore.h"
 
 #include <QPointer>
@@ -26,14 +27,14 @@ public:
     static inline const QString PLATFORM_IOS = QStringLiteral("iOS");
     static inline const QString PLATFORM_ANDROID = QStringLiteral("Android");
 
-    static QString APPID;
-    static QString APPVERSION;
-    static QString platformName;
-    static qreal OSMenuHeight;
-    static qreal OSFooterPadding;
-    static qreal stageWidth;
-    static qreal stageHeight;
-    static AssetManager *assets;
+    static inline AppValue<QString> APPID{QStringLiteral("0")};
+    static inline AppValue<QString> APPVERSION{QStringLiteral("0.0.0")};
+    static inline AppValue<QString> platformName;
+    static inline AppValue<qreal> OSMenuHeight{0};
+    static inline AppValue<qreal> OSFooterPadding{0};
+    static inline AppValue<qreal> stageWidth{0};
+    static inline AppValue<qreal> stageHeight{0};
+    static inline AppValue<AssetManager *> assets{nullptr};
     // The "app" call header: the application's id and version, and the session when asked.
     static QVariantMap appHeader(bool withSession, const QString &sessionID);
 

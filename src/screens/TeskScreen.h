@@ -5,6 +5,7 @@
 #include "network/AMFLoaderRequest.h"
 #include "ui/base/AppContext.h"
 #include "ui/base/LocalizedText.h"
+#include "ui/base/ScreenIds.h"
 #include "ui/base/ViewBase.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@
 // The base of the application's screens: a solid background, the content below the status bar,
 // the texts that follow the interface language, and remote calls with the shared outcome check.
 // Children are stacked in a column that starts below the status bar.
-class TeskScreen : public OrvendiScreen
+class TeskScreen : public OrvendiScreen, public ScreenIds
 {
     Q_OBJECT
     QML_ELEMENT
@@ -29,19 +30,6 @@ class TeskScreen : public OrvendiScreen
     Q_PROPERTY(PictureCaches *pictures READ pictures NOTIFY contextChanged)
 
 public:
-    static inline const QString PEEK_MENU = QStringLiteral("peek_menu");
-    static inline const QString GO_BACK = QStringLiteral("BACK");
-    static inline const QString SCREEN_SPLASH = QStringLiteral("SPLASH");
-    static inline const QString SCREEN_SERIES_ENGLISH = QStringLiteral("SERIES_ENGLISH");
-    static inline const QString SCREEN_SERIES_JAPANESE = QStringLiteral("SERIES_JAPANESE");
-    static inline const QString SCREEN_SERIES_DETAIL = QStringLiteral("SERIES_DETAIL");
-    static inline const QString SCREEN_SET_DETAIL = QStringLiteral("SET_DETAIL");
-    static inline const QString SCREEN_CARD_DETAIL = QStringLiteral("CARD_DETAIL");
-    static inline const QString SCREEN_QR_SCANNER = QStringLiteral("QR_SCANNER");
-    static inline const QString SCREEN_COLLECTION = QStringLiteral("MY_COLLECTION");
-    static inline const QString SCREEN_ACCOUNT = QStringLiteral("MY_ACCOUNT");
-    static inline const QString SCREEN_SETTINGS = QStringLiteral("SETTINGS");
-    static inline const QString SCREEN_ABOUT = QStringLiteral("ABOUT");
 
     explicit TeskScreen(QQuickItem *parent = nullptr);
     ~TeskScreen() override;

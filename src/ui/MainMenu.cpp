@@ -3,8 +3,8 @@
 #include "core/ViewFactory.h"
 #include "objects/TeskUser.h"
 #include "resources/TeskFont.h"
-#include "screens/TeskScreen.h"
 #include "ui/base/AppContext.h"
+#include "ui/base/ScreenIds.h"
 #include "utils/LocaleLang.h"
 
 namespace {
@@ -53,10 +53,10 @@ void MainMenu::createUserInfo()
 
 void MainMenu::createlistMenu()
 {
-    m_rows = {row("peekmenu.sets_english", "menu-english", TeskScreen::SCREEN_SERIES_ENGLISH),
-              row("peekmenu.sets_japanese", "menu-japanese", TeskScreen::SCREEN_SERIES_JAPANESE),
-              row("peekmenu.code_scanner", "menu-scanner", TeskScreen::SCREEN_QR_SCANNER),
-              row("peekmenu.my_collection", "menu-collection", TeskScreen::SCREEN_COLLECTION)};
+    m_rows = {row("peekmenu.sets_english", "menu-english", ScreenIds::SCREEN_SERIES_ENGLISH),
+              row("peekmenu.sets_japanese", "menu-japanese", ScreenIds::SCREEN_SERIES_JAPANESE),
+              row("peekmenu.code_scanner", "menu-scanner", ScreenIds::SCREEN_QR_SCANNER),
+              row("peekmenu.my_collection", "menu-collection", ScreenIds::SCREEN_COLLECTION)};
     // Raised before anyone listens, so it has no effect.
     selectIndex(0);
 }
@@ -107,7 +107,7 @@ void MainMenu::onTapUser()
     setSelectedIndex(-1);
     TeskUser *user = m_context ? m_context->user() : nullptr;
     if (user && user->loggedIn()) {
-        dispatchChange(TeskScreen::SCREEN_ACCOUNT);
+        dispatchChange(ScreenIds::SCREEN_ACCOUNT);
         return;
     }
     if (m_context)
@@ -118,13 +118,13 @@ void MainMenu::onTapUser()
 void MainMenu::onTapSettings()
 {
     setSelectedIndex(-1);
-    dispatchChange(TeskScreen::SCREEN_SETTINGS);
+    dispatchChange(ScreenIds::SCREEN_SETTINGS);
 }
 
 void MainMenu::onTapAbout()
 {
     setSelectedIndex(-1);
-    dispatchChange(TeskScreen::SCREEN_ABOUT);
+    dispatchChange(ScreenIds::SCREEN_ABOUT);
 }
 
 void MainMenu::followScreen(const QString &screenID)

@@ -6,8 +6,6 @@
 #include <QLocale>
 #include <QQmlEngine>
 
-QString LocaleLang::DefaultLanguage = QStringLiteral("en");
-
 LocaleLang::LocaleLang(const QStringList &supportedLanguages, const QString &defaultLanguage, QObject *parent)
     : EventDispatcher(parent)
     , m_supportedLanguages(supportedLanguages)

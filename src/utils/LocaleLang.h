@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppValue.h"
 #include "core/EventDispatcher.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ public:
     static inline const QString Portuguese = QStringLiteral("pt");
     static inline const QString French = QStringLiteral("fr");
 
-    static QString DefaultLanguage;
+    static inline AppValue<QString> DefaultLanguage{QStringLiteral("en")};
 
     explicit LocaleLang(const QStringList &supportedLanguages, const QString &defaultLanguage = QStringLiteral("en"),
                         QObject *parent = nullptr);

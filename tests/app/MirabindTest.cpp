@@ -18,6 +18,7 @@
 #include "ui/components/TeskIcons.h"
 #include "utils/LocaleLang.h"
 
+#include "AppStateGuard.h"
 #include "LoopbackHttpServer.h"
 #include "TestSupport.h"
 
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.path());
-        BaseApplication::APPVERSION = QStringLiteral(MIRABIND_VERSION); // what the entry wrapper sets
+        state.setVersion(QStringLiteral(MIRABIND_VERSION)); // what the entry wrapper sets
         auto record = [this](const QString &call) { log << call; };
         auto device = std::make_unique<FakeDeviceInfo>();
         device->recorder = record;
@@ -98,6 +99,7 @@ protected:
         return app.get();
     }
 
+    AppStateGuard state;
     testsupport::ScratchDir storage;
     ActivationTracker tracker{true};
     QQuickWindow window;
@@ -203,7 +205,7 @@ TEST_F(StartUpFixture, LanguageIsStoredAndFollowsChanges)
 {
     start();
     EXPECT_EQ(app->getApplicationData("current_language").toString(), Mirabind::pickStartLanguage({}, QLocale::system().uiLanguages().value(0)));
-    LocaleLang::setLanguage("fr");
+    state.setLanguage("fr");
     EXPECT_EQ(app->getApplicationData("current_language").toString(), "fr");
 }
 

@@ -1,6 +1,8 @@
 #include "core/ActivationTracker.h"
 #include "core/ApplicationWrapper.h"
 
+#include "AppStateGuard.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -55,11 +57,12 @@ class ActivationSequence : public ::testing::TestWithParam<Case>
 protected:
     void SetUp() override
     {
-        ApplicationWrapper::APPLICATION_ACTIVE = false;
+        state.setApplicationActive(false);
         tracker = std::make_unique<ActivationTracker>(GetParam().startsActive);
         ActivationTracker::setInstance(tracker.get());
     }
     void TearDown() override { ActivationTracker::setInstance(nullptr); }
+    AppStateGuard state;
     std::unique_ptr<ActivationTracker> tracker;
 };
 
@@ -107,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ActivationEvents, WrapperAnnouncesBothWaysWithTheKeptSpelling)
 {
-    ApplicationWrapper::APPLICATION_ACTIVE = false;
+    AppStateGuard state;
+    state.setApplicationActive(false);
     ActivationTracker tracker(true);
     ActivationTracker::setInstance(&tracker);
     {

@@ -3,6 +3,7 @@
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
 
+#include "AppStateGuard.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -78,8 +79,7 @@ class StartUp : public ::testing::Test
 protected:
     void SetUp() override
     {
-        BaseApplication::OSMenuHeight = 0;
-        BaseApplication::OSFooterPadding = 0;
+        state.setInsets(0, 0);
         AppConfig::instance().setAppDir(dir.path());
         window.resize(540, 960);
     }
@@ -106,6 +106,7 @@ protected:
         xml.write(R"(<TextureAtlas imagePath="assets.png"><SubTexture name="dot" x="0" y="0" width="8" height="8"/></TextureAtlas>)");
     }
 
+    AppStateGuard state;
     testsupport::ScratchDir dir;
     QQuickWindow window;
     QStringList log;

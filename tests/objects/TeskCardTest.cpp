@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "Mirabind.h"
 #include "core/AppConfig.h"
 #include "objects/CatalogueContext.h"
@@ -90,10 +91,10 @@ TEST(TeskCardRarity, NamesByCode)
     // Translated names follow the interface language at every read.
     const TeskCard common({{"rarity", 1}});
     const QString english = common.rarityName();
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     EXPECT_EQ(common.rarityName(), LocaleLang::localize("rarities.common"));
     EXPECT_NE(common.rarityName(), english);
-    LocaleLang::setLanguage(LocaleLang::English);
 }
 
 TEST(TeskCardRarity, SecretCodes)

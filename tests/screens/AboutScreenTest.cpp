@@ -1,5 +1,6 @@
 // The about screen on the real app: its links, the contact mail's fallback, the hidden debug
 // group's unlock and place, the debug log sender's alerts, and its texts across languages.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "core/AppConfig.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -37,14 +40,17 @@ protected:
             opened << url.toString();
             return true;
         });
+        state.emplace();
         ASSERT_NO_FATAL_FAILURE(open());
     }
     void TearDown() override
     {
         Utils::setUrlOpener({});
-        LocaleLang::setLanguage(LocaleLang::English);
+        state.reset();
         ScreensFixture::TearDown();
     }
+    // Made once the app runs, so that it holds the app's language table.
+    std::optional<AppStateGuard> state;
     void open()
     {
         app->showMenu();
@@ -207,9 +213,10 @@ TEST_F(About, TextsFollowTheLanguageWhileTheFixedOnesStayAndTheVersionShowsOnce)
 {
     for (int i = 0; i < 3; ++i)
         about->onTapCopyright();
+    AppStateGuard state;
     for (const QString &code : {QString("de"), QString("ja"), QString("fr"), QString("en")}) {
         SCOPED_TRACE(code.toStdString());
-        LocaleLang::setLanguage(code);
+        state.setLanguage(code);
         settle();
         EXPECT_EQ(about->aboutTitle()->text(), LocaleLang::localize("about.about_title", "about.about_title"));
         EXPECT_EQ(about->aboutMain()->text(), LocaleLang::localize("about.about_main"));

@@ -1,5 +1,6 @@
 // Renders the card detail with each drawer page, the price history and the variant dialog, in
 // English and in Japanese, into <build>/gallery/*.png for looking at.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "PictureChecks.h"
@@ -108,7 +109,8 @@ protected:
 TEST_F(CardDetailGallery, EnglishAndJapanese)
 {
     shootAll(TeskDB::LANGUAGE_ENGLISH, "-english");
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     navigator->replaceScreen(TeskScreen::SCREEN_SERIES_JAPANESE);
     settle();
     shootAll(TeskDB::LANGUAGE_JAPANESE, "-japanese");

@@ -1,6 +1,7 @@
 // The card detail against the development gateway's demo catalogue, through real taps and
 // drags on the offscreen window: paging, the drawer, ticking cards and variants, prices, their
 // history and the shop links.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "DevGateway.h"
@@ -408,7 +409,8 @@ TEST_F(CardDetail, ALanguageChangeRelabelsTheTabsNoticesAndHistoryLabels)
     open(cards[0], cards);
     const auto label = [&](int i) { return screen->tabLabels().at(i)->text(); };
     EXPECT_EQ(label(1), LocaleLang::localize("carddetail.pricing"));
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     settle();
     const QStringList keys{"carddetail.card_info", "carddetail.pricing", "carddetail.variants"};
     for (int i = 0; i < 3; ++i)
@@ -417,7 +419,7 @@ TEST_F(CardDetail, ALanguageChangeRelabelsTheTabsNoticesAndHistoryLabels)
     EXPECT_EQ(screen->fetchingText()->text(), LocaleLang::localize("carddetail.fetching_prices").toUpper());
     EXPECT_EQ(screen->noVariantsText()->text(), LocaleLang::localize("carddetail.novariants"));
     EXPECT_EQ(screen->priceHistoryPanel()->lblAvg(), LocaleLang::localize("carddetail.average").toUpper());
-    LocaleLang::setLanguage(LocaleLang::English);
+    state.setLanguage(LocaleLang::English);
     settle();
     EXPECT_EQ(screen->fetchingText()->text(), "FETCHING PRICES");
     EXPECT_EQ(screen->priceHistoryPanel()->lblHigh(), "HIGH");

@@ -1,6 +1,7 @@
 // The code list and the scanner dialog on the real application: taps on the action bar and the
 // rows, the clipboard, the mail handed to the composer, the confirmation before a delete; the
 // scanner through the test double of the platform's scanner; with their gallery pictures.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "core/TapSprite.h"
@@ -175,17 +176,16 @@ TEST_F(CodeList, NoMailClientIsReported)
         {"nothing opens the draft", true, false, "Android", LocaleLang::localize("qrcodes.no_client")},
         {"on iOS the hint follows", false, true, "iOS", LocaleLang::localize("qrcodes.no_client") + "\n" + ScreenQRCodes::IOS_MAIL_HINT},
     };
-    const QString platform = BaseApplication::platformName;
     for (const auto &c : cases) {
+        AppStateGuard state;
         mail->canSend = c.canSend;
         mail->composeResult = c.opens;
-        BaseApplication::platformName = c.platform;
+        state.setPlatformName(c.platform);
         tapAction(3);
         ASSERT_TRUE(topAlert()) << c.what;
         EXPECT_EQ(topAlert()->message(), c.message) << c.what;
         dismissAlerts();
     }
-    BaseApplication::platformName = platform;
 }
 
 TEST_F(CodeList, SelectionSurvivesLeavingAndCodesShowAsPlainText)

@@ -12,6 +12,7 @@
 #include "ui/renderers/SetListRenderer.h"
 #include "utils/LocaleLang.h"
 
+#include "AppStateGuard.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
@@ -42,9 +43,11 @@ TEST(CardRowTexts, FirstAndSecondLines)
     EXPECT_EQ(CardListThumbRenderer::caption(card), "#SV12 - Kasumi Wanderer");
     EXPECT_EQ(CardListTextRenderer::secondLine(card), "#SV12 " + card.rarityName());
     // The set's own name even while the interface is Japanese.
-    LocaleLang::setLanguage(LocaleLang::Japanese);
-    EXPECT_EQ(CardListSearchRenderer::secondLine(card), "Night Market #SV12");
-    LocaleLang::setLanguage(LocaleLang::English);
+    {
+        AppStateGuard state;
+        state.setLanguage(LocaleLang::Japanese);
+        EXPECT_EQ(CardListSearchRenderer::secondLine(card), "Night Market #SV12");
+    }
 
     TeskCard bare(cardRow(2, "Loose", "", "3"));
     EXPECT_EQ(CardListThumbRenderer::caption(bare), "#3 - Loose");

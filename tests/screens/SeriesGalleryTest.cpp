@@ -1,5 +1,6 @@
 // Renders the series list, the card search and the series detail against the demo catalogue,
 // in English and in Japanese, into <build>/gallery/*.png for looking at.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "PictureChecks.h"
@@ -76,7 +77,8 @@ TEST_F(SeriesGallery, EnglishAndJapanese)
     navigator->popScreen();
     searchAndShoot(english, "Lamplighter", "search-english");
 
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     navigator->replaceScreen(TeskScreen::SCREEN_SERIES_JAPANESE);
     shot(japanese, "series-japanese", firstNames(TeskDB::LANGUAGE_JAPANESE, true));
     TeskSeries *firstJapanese = Mirabind::database->getSeries(TeskDB::LANGUAGE_JAPANESE).first();
@@ -85,5 +87,4 @@ TEST_F(SeriesGallery, EnglishAndJapanese)
     shot(detail, "series-detail-japanese", {firstJapanese->sets().first()->name_jp});
     navigator->popScreen();
     searchAndShoot(japanese, QStringLiteral("カ"), "search-japanese");
-    LocaleLang::setLanguage(LocaleLang::English);
 }

@@ -1,5 +1,6 @@
 // The series list, the card search and the series detail against the development gateway's
 // demo catalogue, through real taps and keys on the offscreen window.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "modals/TeskAlert.h"
@@ -208,7 +209,8 @@ TEST_F(SeriesScreens, ResultsOfTheJapaneseCatalogueAndNamesInJapanese)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows[0]->teskSet(), series[0]);
     EXPECT_EQ(japanese->getMenuBar()->title(), LocaleLang::localize("peekmenu.sets_japanese"));
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     settle();
     rows = onScreen<SeriesListRenderer>(japanese);
     ASSERT_FALSE(rows.isEmpty());
@@ -221,5 +223,4 @@ TEST_F(SeriesScreens, ResultsOfTheJapaneseCatalogueAndNamesInJapanese)
     ASSERT_TRUE(resultsShown(japanese));
     for (TeskCard *card : japanese->renderedResults())
         EXPECT_EQ(card->set()->language, TeskDB::LANGUAGE_JAPANESE);
-    LocaleLang::setLanguage(LocaleLang::English);
 }

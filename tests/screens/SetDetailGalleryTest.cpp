@@ -1,5 +1,6 @@
 // Renders the set detail in both views and both card languages, the empty filters, the search
 // panel and the dialogs into <build>/gallery/*.png for looking at.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "modals/ModalCollectionSettings.h"
@@ -122,7 +123,8 @@ TEST_F(SetDetailGallery, ViewsFiltersSearchAndDialogs)
     valuation->closeModal(false, true);
     settle();
 
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     navigator->popScreen();
     ASSERT_NO_FATAL_FAILURE(open(TeskDB::LANGUAGE_JAPANESE));
     shot("set-detail-grid-japanese");

@@ -1,5 +1,6 @@
 // Renders the settings screen in all six languages, the about screen with its debug group and
 // the what's-new dialog's first and last pages into <build>/gallery/*.png for looking at.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "modals/ModalWhatsNew.h"
@@ -12,6 +13,8 @@
 
 #include <QDeadlineTimer>
 
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -19,11 +22,18 @@ namespace {
 class SettingsGallery : public ScreensFixture
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ScreensFixture::SetUp());
+        state.emplace();
+    }
     void TearDown() override
     {
-        LocaleLang::setLanguage(LocaleLang::English);
+        state.reset();
         ScreensFixture::TearDown();
     }
+    // Made once the app runs, so that it holds the app's language table.
+    std::optional<AppStateGuard> state;
     void openFromDrawer(const QString &id)
     {
         app->showMenu();

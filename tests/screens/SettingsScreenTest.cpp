@@ -1,6 +1,7 @@
 // The settings screen on the real app against the development gateway: the language bar
 // re-texting every open screen, the counting and cache switches, the cache size and its clearing
 // (never anything outside the two cache folders), and the catalogue refresh.
+#include "AppStateGuard.h"
 #include "ScreensFixture.h"
 
 #include "core/AppConfig.h"
@@ -26,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -48,6 +51,7 @@ protected:
             return;
         settings = qobject_cast<ScreenSettings *>(navigator->getScreen(TeskScreen::SCREEN_SETTINGS));
         ASSERT_TRUE(settings);
+        state.emplace();
         PlatformServices::nativeDefaults().addEventListener(NativeDefaults::CHANGED, app, [this](const Event &e) {
             const QString key = e.data.toMap().value("key").toString();
             writes << key + "=" + (PlatformServices::nativeDefaults().getBoolean(key) ? "true" : "false");
@@ -58,9 +62,11 @@ protected:
     }
     void TearDown() override
     {
-        LocaleLang::setLanguage(LocaleLang::English);
+        state.reset();
         ScreensFixture::TearDown();
     }
+    // Made once the app runs, so that it holds the app's language table.
+    std::optional<AppStateGuard> state;
 
     void open()
     {
@@ -124,7 +130,7 @@ protected:
 TEST_F(Settings, EachFlagReTextsEveryOpenScreenAndIsStored)
 {
     // The bar is built at the first showing with the current language selected.
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    state->setLanguage(LocaleLang::Japanese);
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(settings->selectedLanguage(), "ja");
     const QString ageLine = settings->txtDBLastUpdated();

@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "ShellFixture.h"
 
 #include "objects/TeskUser.h"
@@ -91,8 +92,9 @@ TEST_F(DrawerMenu, TapsOnRowsHeaderAndButtons)
 TEST_F(DrawerMenu, HeaderFollowsTheUserAndTheLanguage)
 {
     const struct { const char *language; } languages[] = {{"en"}, {"ja"}, {"de"}};
+    AppStateGuard state;
     for (const auto &l : languages) {
-        LocaleLang::setLanguage(l.language);
+        state.setLanguage(l.language);
         Mirabind::user->clearUserData();
         EXPECT_EQ(menu()->username(), LocaleLang::localize("peekmenu.guest")) << l.language;
         EXPECT_EQ(menu()->subtext(), LocaleLang::localize("peekmenu.register_login")) << l.language;
@@ -106,7 +108,6 @@ TEST_F(DrawerMenu, HeaderFollowsTheUserAndTheLanguage)
         EXPECT_EQ(menu()->subtext(), LocaleLang::localize("peekmenu.manage_account").toUpper()) << l.language;
         EXPECT_EQ(menu()->avatarSource(), "https://example.org/a.png") << l.language;
     }
-    LocaleLang::setLanguage("en");
 }
 
 TEST_F(DrawerMenu, ADragFromTheLeftEdgeOpensTheDrawerUnlessItIsSwitchedOff)

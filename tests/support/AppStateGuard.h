@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Mirabind.h"
+#include "core/ApplicationWrapper.h"
+#include "utils/LocaleLang.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 // The one way a test changes app-wide state: set what the test needs through the guard, and
@@ -22,6 +25,18 @@ public:
     void setIncludeVariants(bool include) { Mirabind::COLLECTION_INCLUDE_VARIANTS = include; }
     void setIncludeSecrets(bool include) { Mirabind::COLLECTION_INCLUDE_SECRETS = include; }
     void setDeviceTimeDelta(double delta) { Mirabind::deviceTimeDelta = delta; }
+    // The interface language, set as the settings set it (listeners hear the change). Whoever
+    // changed it, the language the guard found is set again when it goes, if its table still is.
+    void setLanguage(const QString &code);
+    void setPlatformName(const QString &name) { BaseApplication::platformName = name; }
+    // The status bar's height and the footer's inset, in stage lengths.
+    void setInsets(qreal top, qreal bottom)
+    {
+        BaseApplication::OSMenuHeight = top;
+        BaseApplication::OSFooterPadding = bottom;
+    }
+    void setVersion(const QString &version) { BaseApplication::APPVERSION = version; }
+    void setApplicationActive(bool active) { ApplicationWrapper::APPLICATION_ACTIVE = active; }
 
 private:
     TeskUser *m_user;
@@ -32,4 +47,12 @@ private:
     bool m_includeVariants;
     bool m_includeSecrets;
     double m_deviceTimeDelta;
+    QPointer<LocaleLang> m_languageTable;
+    QString m_language;
+    QString m_defaultLanguage;
+    QString m_platformName;
+    qreal m_osMenuHeight;
+    qreal m_osFooterPadding;
+    QString m_version;
+    bool m_applicationActive;
 };

@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "UiFixture.h"
 #include "AppView.h"
 
@@ -129,13 +130,13 @@ TEST_F(Gallery, ScreenWithHeaderAndControls)
     s->getMenuBar()->showSearch();
     s->getMenuBar()->onSearchTextChange("Charizard");
     save("menubar-search", {"Charizard", "Save"});
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     s->getMenuBar()->hideSearch();
     const QString japaneseTitle = LocaleLang::localize("peekmenu.settings");
     EXPECT_NE(japaneseTitle, title);
     save("screen-controls-ja", {japaneseTitle});
     EXPECT_FALSE(pictures::shownTexts(window->contentItem()).contains("Charizard"));
-    LocaleLang::setLanguage(LocaleLang::English);
 }
 
 TEST_F(Gallery, Dialogs)

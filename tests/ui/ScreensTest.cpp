@@ -1,3 +1,4 @@
+#include "AppStateGuard.h"
 #include "UiFixture.h"
 #include "AppView.h"
 #include "screens/TeskScrollPane.h"
@@ -85,7 +86,8 @@ TEST_F(Screens, RegistryReReadsTextsButtonsAndInputsOnALanguageChange)
     screen->registerLocalizedButton(btn, "misc.cancel");
     screen->registerLocalizedInput(input, "search.prompt");
 
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     EXPECT_EQ(txt->text(), LocaleLang::localize("misc.cancel").toUpper());
     EXPECT_EQ(btn->text(), LocaleLang::localize("misc.cancel"));
     EXPECT_EQ(input->text(), LocaleLang::localize("search.prompt"));
@@ -94,7 +96,7 @@ TEST_F(Screens, RegistryReReadsTextsButtonsAndInputsOnALanguageChange)
     EXPECT_EQ(TeskFont::face(txt->face()).family, TeskFont::face(TeskFont::IrohamaruBold).family);
     EXPECT_EQ(TeskFont::face(input->face()).family, TeskFont::face(TeskFont::Irohamaru).family);
     EXPECT_TRUE(btn->face().isEmpty()) << "no face was asked for";
-    LocaleLang::setLanguage(LocaleLang::English);
+    state.setLanguage(LocaleLang::English);
     EXPECT_EQ(txt->text(), LocaleLang::localize("misc.cancel").toUpper());
     EXPECT_EQ(TeskFont::face(txt->face()).family, TeskFont::face(TeskFont::PrimaryFont()).family);
     delete screen;
@@ -114,9 +116,9 @@ TEST_F(Screens, HeaderScreenTitlePeekMenuAndTitleTap)
     tap(bar, QPointF(bar->width() / 2, bar->height() / 2));
     EXPECT_EQ(peeks, 1);
     EXPECT_EQ(screen->headerTaps, 1);
-    LocaleLang::setLanguage(LocaleLang::German);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::German);
     EXPECT_EQ(bar->title(), LocaleLang::localize("misc.cancel"));
-    LocaleLang::setLanguage(LocaleLang::English);
     delete screen;
 }
 
@@ -256,12 +258,12 @@ TEST_F(Screens, MenuBarFacesFollowTheLanguage)
     TeskMenuBar *bar = TeskMenuBar::create({}, TeskMenuBar::MENU_BUTTON_SEARCH, app);
     EXPECT_EQ(bar->titleFace(), TeskFont::DosisMedium);
     EXPECT_EQ(bar->searchFace(), TeskFont::Lato);
-    LocaleLang::setLanguage(LocaleLang::Japanese);
+    AppStateGuard state;
+    state.setLanguage(LocaleLang::Japanese);
     EXPECT_EQ(bar->titleFace(), TeskFont::Irohamaru);
     EXPECT_EQ(bar->searchFace(), TeskFont::IrohamaruBold);
     EXPECT_EQ(bar->prompt(), LocaleLang::localize("search.prompt"));
     EXPECT_EQ(bar->cancelLabel(), LocaleLang::localize("misc.cancel"));
-    LocaleLang::setLanguage(LocaleLang::English);
     delete bar;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AssetManager.h"
 
+#include "AppStateGuard.h"
 #include "TestSupport.h"
 #include "WarningCatcher.h"
 
@@ -141,13 +142,13 @@ TEST_F(LocaleLangTest, LanguageChangesAreAnnounced)
 
 TEST_F(LocaleLangTest, LastMadeIsTheInstance)
 {
+    AppStateGuard state; // the default language the second table sets
     EXPECT_EQ(LocaleLang::getInstance(), lang.get());
     auto second = std::make_unique<LocaleLang>(QStringList{"en", "de"}, "de");
     EXPECT_EQ(LocaleLang::getInstance(), second.get());
     EXPECT_EQ(LocaleLang::DefaultLanguage, "de");
     second.reset();
     EXPECT_EQ(LocaleLang::getInstance(), nullptr);
-    LocaleLang::DefaultLanguage = "en";
 }
 
 TEST(LocaleLangStart, DeviceLanguagePicksTheStartLanguage)

@@ -15,6 +15,7 @@
 
 class AMFLoader;
 class PictureCaches;
+class QQuickItem;
 class QRStore;
 class TeskAlert;
 class TeskCard;

@@ -65,7 +65,7 @@ void TeskIcons::installImageProviders(QQmlEngine *engine)
     if (!engine)
         return;
     if (!engine->imageProvider(QStringLiteral("atlas")))
-        engine->addImageProvider(QStringLiteral("atlas"), new AtlasImageProvider([] { return BaseApplication::assets; }));
+        engine->addImageProvider(QStringLiteral("atlas"), new AtlasImageProvider([] { return BaseApplication::assets.get(); }));
     if (!engine->imageProvider(PROVIDER_ID))
         engine->addImageProvider(PROVIDER_ID, new TintedAtlasProvider);
 }

@@ -1,4 +1,4 @@
-#include "shell/TeskStage.h"
+#include "TeskStage.h"
 
 #include "ui/components/TeskIcons.h"
 
