@@ -4,6 +4,7 @@
 
 #include "LayoutMetrics.h"
 #include "TeskStage.h"
+#include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/AssetManager.h"
 #include "core/ScreenNavigator.h"
@@ -237,6 +238,8 @@ void Mirabind::watchCatalogueLoads()
             hideSplash();
     });
     qCInfo(lcStartup, "splash listeners");
+    // Back in front, a user waiting on "Loading Data" is not kept waiting for the retry's pause.
+    connect(ActivationTracker::instance(), &ActivationTracker::activated, database, &TeskDB::retrySeriesNow);
 }
 
 void Mirabind::setPlatform()
@@ -421,6 +424,8 @@ void Mirabind::initializeTheme()
     LocaleLang::setLanguage(pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage()));
 
     m_overlays->setUpPopUpLayer();
+    if (TeskModalContainer *layer = popUpLayer())
+        connect(layer, &TeskModalContainer::popUpsChanged, this, &Mirabind::reclaimKeyFocus);
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
@@ -462,6 +467,13 @@ void Mirabind::initializeScreens()
         if (MainMenu *menu = mainMenu())
             menu->followScreen(this->navigator()->activeScreenID());
     });
+
+    // A screen left (at once, or at the end of its transition) and a drawer closed may take the
+    // focused item out of view.
+    connect(navigator, &ScreenNavigatorBase::changed, this, &Mirabind::reclaimKeyFocus);
+    connect(navigator, &ScreenNavigator::busyChanged, this, &Mirabind::reclaimKeyFocus);
+    if (screenDrawers)
+        connect(screenDrawers, &ScreenDrawers::leftDrawerOpenChanged, this, &Mirabind::reclaimKeyFocus);
 
     installScreens(navigator, m_context, this, [this] { toggleMenu(); });
     navigator->setRootScreenID(TeskScreen::SCREEN_SPLASH);
@@ -656,6 +668,17 @@ void Mirabind::setLoadingLayer(QQuickItem *overlay)
     m_loadingLayer = overlay;
     m_overlays->setDeclaredLayers(m_popUpsLayer, m_loadingLayer);
     emit layersChanged();
+}
+
+void Mirabind::reclaimKeyFocus()
+{
+    // Keys pass up from the focused item to the root; a focus left on an item that has gone
+    // (a closed dialog) or that no longer shows (a screen left) would keep them from it.
+    const QQuickWindow *shownOn = window();
+    QQuickItem *focused = shownOn ? shownOn->activeFocusItem() : nullptr;
+    if (focused == this || (focused && isAncestorOf(focused) && focused->isVisible()))
+        return;
+    forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void Mirabind::fitOverlays()

@@ -226,6 +226,9 @@ private:
     void makeRemoteClient();
     void setAppHeader();
     void fitOverlays();
+    // The root takes the keyboard focus back unless a shown item inside it holds it, so the
+    // back key always reaches it.
+    void reclaimKeyFocus();
 
     ScreenDrawers *drawersLayer() const;
     void setDrawersLayer(ScreenDrawers *drawers);

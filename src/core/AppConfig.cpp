@@ -1,5 +1,7 @@
 #include "core/AppConfig.h"
 
+#include "core/StorageFiles.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +103,7 @@ bool AppConfig::load(const QStringList &arguments, QString *error)
     m_storageDir = parser.isSet(storage) ? parser.value(storage)
                                          : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     m_storageDir = QDir::cleanPath(QDir(m_storageDir).absolutePath());
-    QDir().mkpath(m_storageDir);
+    // The user's collection, codes and session live here: nobody else's to read.
+    StorageFiles::makePrivateFolder(m_storageDir);
     return true;
 }

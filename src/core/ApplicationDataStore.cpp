@@ -1,5 +1,7 @@
 #include "core/ApplicationDataStore.h"
 
+#include "core/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,17 +16,25 @@ void ApplicationDataStore::open(const QString &directory, const QString &name)
 {
     m_path = QDir(directory).filePath(name + QStringLiteral(".json"));
     m_data = {};
+    m_blocked = false;
+    if (!QFileInfo::exists(m_path))
+        return;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning("ApplicationDataStore: %s is unreadable (%s); starting empty", qPrintable(m_path),
-                 qPrintable(error.errorString()));
-        return;
+    QJsonDocument doc;
+    if (file.open(QIODevice::ReadOnly)) {
+        doc = QJsonDocument::fromJson(file.readAll(), &error);
+        file.close();
+        if (error.error == QJsonParseError::NoError && doc.isObject()) {
+            m_data = doc.object();
+            return;
+        }
     }
-    m_data = doc.object();
+    // The user record, the sync time and an older collection may still be recovered from it:
+    // the empty store is written under its name only once it is out of the way.
+    qWarning("ApplicationDataStore: %s is unreadable (%s); moving it aside and starting empty", qPrintable(m_path),
+             qPrintable(file.error() != QFileDevice::NoError ? file.errorString() : error.errorString()));
+    m_blocked = !StorageFiles::moveAside(m_path);
 }
 
 bool ApplicationDataStore::isFalsy(const QVariant &value)
@@ -76,7 +86,10 @@ bool ApplicationDataStore::flush()
 {
     if (m_path.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (m_blocked) {
+        qWarning("ApplicationDataStore: %s could not be moved aside; not writing over it", qPrintable(m_path));
+        return false;
+    }
     // Like the platform stores: ask for room before writing.
     const QStorageInfo storage(QFileInfo(m_path).absolutePath());
     if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < 10000) {
@@ -84,7 +97,7 @@ bool ApplicationDataStore::flush()
         return false;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!StorageFiles::openForWriting(file)) {
         qWarning("ApplicationDataStore: cannot write %s: %s", qPrintable(m_path), qPrintable(file.errorString()));
         return false;
     }

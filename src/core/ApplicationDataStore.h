@@ -12,7 +12,8 @@ class ApplicationDataStore
 public:
     ApplicationDataStore() = default;
 
-    // Opens "<directory>/<name>.json"; a missing or unreadable file gives an empty store.
+    // Opens "<directory>/<name>.json"; a missing or unreadable file gives an empty store, and an
+    // unreadable one is moved aside first (while it can't be, nothing is written over it).
     void open(const QString &directory, const QString &name);
     bool isOpen() const { return !m_path.isEmpty(); }
     QString filePath() const { return m_path; }
@@ -27,4 +28,5 @@ public:
 private:
     QString m_path;
     QJsonObject m_data;
+    bool m_blocked = false;
 };

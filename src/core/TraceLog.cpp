@@ -1,6 +1,7 @@
 #include "core/TraceLog.h"
 
 #include "core/LogText.h"
+#include "core/StorageFiles.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -246,7 +247,7 @@ void TraceLog::install(const QString &path)
     delete g_file;
     g_file = nullptr;
     g_path = path;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    StorageFiles::makePath(QFileInfo(path).absolutePath());
     auto *file = new QFile(path);
     if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         // The log may be mailed, but it is nobody else's to read on the device.

@@ -84,13 +84,32 @@ Column {
         height: 8
 
         Rectangle {
+            id: underline
+
             width: Math.round(0.3 * bar.tabWidth)
             height: 2
             y: 6
-            x: bar.tabWidth / 2 - width / 2 + bar.selectedIndex * bar.tabWidth
             color: "#000000"
+            state: bar.selectedIndex === 1 ? "tab1" : "tab0"
 
-            Behavior on x { NumberAnimation { duration: 250 } }
+            // Only a change of tab slides the underline; the bar's own layout (its width comes
+            // once the dialog is built) places it at once.
+            states: [
+                State {
+                    name: "tab0"
+                    PropertyChanges { underline.x: bar.tabWidth / 2 - underline.width / 2 }
+                },
+                State {
+                    name: "tab1"
+                    PropertyChanges { underline.x: bar.tabWidth / 2 - underline.width / 2 + bar.tabWidth }
+                }
+            ]
+            transitions: Transition {
+                from: "tab0,tab1"
+                to: "tab0,tab1"
+
+                NumberAnimation { property: "x"; duration: 250 }
+            }
         }
     }
 }

@@ -12,6 +12,7 @@ ModalAvatarEditor::ModalAvatarEditor(QQuickItem *parent)
 {
     _containerHasSkin = false;
     _disposeOnClose = false;
+    _darkClose = true;
 }
 
 ModalAvatarEditor::~ModalAvatarEditor()

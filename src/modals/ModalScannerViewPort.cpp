@@ -16,8 +16,11 @@
 ModalScannerViewPort::ModalScannerViewPort(QQuickItem *parent)
     : TeskModal(parent)
 {
+    // A coarse timer may end the pause up to 5% early.
+    delayTimer.setTimerType(Qt::PreciseTimer);
     delayTimer.setSingleShot(true);
     delayTimer.setInterval(PAUSE_MS);
+    m_startDelay.setTimerType(Qt::PreciseTimer);
     m_startDelay.setSingleShot(true);
     m_startDelay.setInterval(START_DELAY_MS);
     connect(&m_startDelay, &QTimer::timeout, this, &ModalScannerViewPort::startScanner);
@@ -61,6 +64,8 @@ void ModalScannerViewPort::setScannerBox(QQuickItem *box)
     if (m_scannerBox == box)
         return;
     m_scannerBox = box;
+    if (m_onStage)
+        followScannerBox();
     emit scannerBoxChanged();
 }
 
@@ -102,6 +107,7 @@ void ModalScannerViewPort::onAddedToStage()
 {
     TeskModal::onAddedToStage();
     m_onStage = true;
+    followScannerBox();
     modalClosing = false;
     setFeedback(COLOR_WAITING, QStringLiteral("."), Qt::white);
     if (!supported()) {
@@ -133,6 +139,7 @@ void ModalScannerViewPort::onAddedToStage()
 void ModalScannerViewPort::onRemovedFromStage()
 {
     m_onStage = false;
+    followScannerBox();
     updatePreviewShown();
     TeskModal::onRemovedFromStage();
 }
@@ -161,12 +168,53 @@ void ModalScannerViewPort::startScanner()
 {
     if (!m_onStage || !supported() || scanner()->isScanning())
         return;
-    const qreal side = m_scannerBox ? m_scannerBox->width() : boxSide(BaseApplication::stageWidth);
-    const QPointF corner = m_scannerBox ? m_scannerBox->mapToScene({0, 0}) : QPointF();
-    viewportOptions = viewportFor(corner, side);
+    viewportOptions = measureViewport();
     scanningAllowed = true;
     scanner()->startScan(scannerOptions, cameraOptions, viewportOptions, m_previewSink);
     updatePreviewShown();
+}
+
+QRect ModalScannerViewPort::measureViewport()
+{
+    if (!m_scannerBox)
+        return viewportFor({}, boxSide(BaseApplication::stageWidth));
+    // The dialog is placed by the pop-up layer only after its content has been laid out, which
+    // happens at the next frame: lay out the square's holders now, innermost first.
+    for (QQuickItem *holder = m_scannerBox->parentItem(); holder; holder = holder->parentItem()) {
+        if (holder == this)
+            TeskModal::updatePolish();
+        else
+            holder->ensurePolished();
+    }
+    return viewportFor(m_scannerBox->mapToScene({0, 0}), m_scannerBox->width());
+}
+
+void ModalScannerViewPort::followScannerBox()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_boxWatch))
+        disconnect(connection);
+    m_boxWatch.clear();
+    if (!m_onStage || !m_scannerBox)
+        return;
+    for (QQuickItem *item = m_scannerBox; item; item = item->parentItem()) {
+        m_boxWatch << connect(item, &QQuickItem::xChanged, this, &QQuickItem::polish);
+        m_boxWatch << connect(item, &QQuickItem::yChanged, this, &QQuickItem::polish);
+    }
+    m_boxWatch << connect(m_scannerBox, &QQuickItem::widthChanged, this, &QQuickItem::polish);
+}
+
+void ModalScannerViewPort::updatePolish()
+{
+    TeskModal::updatePolish();
+    // Kept up to date from the first start on, so a restart after a pause uses it too.
+    if (!m_onStage || !viewportOptions.isValid())
+        return;
+    const QRect moved = measureViewport();
+    if (moved == viewportOptions)
+        return;
+    viewportOptions = moved;
+    if (supported() && scanner()->isScanning())
+        scanner()->moveViewport(viewportOptions);
 }
 
 void ModalScannerViewPort::onScan(const QString &text)

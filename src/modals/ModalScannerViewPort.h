@@ -89,6 +89,7 @@ protected:
     void onAddedToStage() override;
     void onRemovedFromStage() override;
     void onLanguageChanged() override;
+    void updatePolish() override;
 
     void startScanner();
     void resumeScanning();
@@ -112,6 +113,11 @@ private:
     void showUnable();
     void setFeedback(uint box, const QString &text, const QColor &textColor);
     void updatePreviewShown();
+    // The camera's frame from where the square stands on the stage once everything above it
+    // is laid out.
+    QRect measureViewport();
+    // Any move of the square or of what holds it measures the frame again.
+    void followScannerBox();
 
     QPointer<QRScannerService> m_scanner;
     SoundPlayer *m_sounds = nullptr;
@@ -119,6 +125,7 @@ private:
     QPointer<QQuickItem> m_scannerBox;
     QPointer<QVideoSink> m_previewSink;
     QTimer m_startDelay;
+    QList<QMetaObject::Connection> m_boxWatch;
     bool m_onStage = false;
     bool m_previewShown = false;
     QString m_titleText;

@@ -27,6 +27,7 @@ class TeskModal : public QQuickItem
     Q_PROPERTY(bool disposeOnClose MEMBER _disposeOnClose NOTIFY flagsChanged)
     Q_PROPERTY(bool blockClose MEMBER _blockClose NOTIFY flagsChanged)
     Q_PROPERTY(bool containerHasSkin MEMBER _containerHasSkin NOTIFY flagsChanged)
+    Q_PROPERTY(bool darkClose MEMBER _darkClose NOTIFY flagsChanged)
     Q_PROPERTY(bool canClose READ canClose NOTIFY canCloseChanged)
     Q_PROPERTY(qreal contentWidth READ getContentWidth NOTIFY builtChanged)
     Q_PROPERTY(qreal cornerSize READ cornerSize NOTIFY builtChanged)
@@ -117,6 +118,9 @@ protected:
     bool _disposeOnClose = false;
     bool _blockClose = false;
     bool _containerHasSkin = true;
+    // The close button's dark form, for a dialog that lies over a picture: a white cross on a
+    // dark disc, seen on light and dark pictures alike.
+    bool _darkClose = false;
     // The context's stores; none without a context.
     TeskDB *database() const { return viewBase.database(); }
     TeskUser *user() const { return viewBase.user(); }

@@ -12,7 +12,7 @@ Item {
     property real padding: 0.5 * frame.dialog.cornerSize
     property real topPadding: frame.padding
     property real spacing: 0.5 * frame.dialog.cornerSize
-    property real closeOpacity: 0.25
+    property real closeOpacity: frame.dialog.darkClose ? 1 : 0.25
     property real closeX: frame.dialog.width - frame.dialog.cornerSize
 
     width: frame.dialog.width
@@ -42,6 +42,7 @@ Item {
         height: frame.dialog.cornerSize
         opacity: frame.closeOpacity
         iconSource: frame.dialog.closeIcon
+        dark: frame.dialog.darkClose
         onTapped: frame.dialog.onTapClose()
     }
 

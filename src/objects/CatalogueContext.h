@@ -2,6 +2,8 @@
 
 #include "objects/ImageCachePath.h"
 
+#include <QtGlobal>
+
 class TeskDB;
 
 // What the catalogue's records read beside their own rows: the store that loads a set's cards
@@ -17,7 +19,17 @@ struct CatalogueContext
     // COLLECTION_INCLUDE_VARIANTS and COLLECTION_INCLUDE_SECRETS.
     bool includeVariants = false;
     bool includeSecrets = false;
+    // Moves on with every change of a counting switch: a series' kept percentage counted under
+    // another round is stale.
+    quint32 countingRound = 0;
 
+    void setCounting(bool variants, bool secrets)
+    {
+        if (variants != includeVariants || secrets != includeSecrets)
+            ++countingRound;
+        includeVariants = variants;
+        includeSecrets = secrets;
+    }
     void setCacheEnabled(bool enabled) { logos.enabled = cards.enabled = enabled; }
     // "clear_cache": every record forgets the cached picture paths it remembered.
     void forgetCachedPaths()

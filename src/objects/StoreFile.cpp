@@ -1,6 +1,7 @@
 #include "objects/StoreFile.h"
 
-#include <QDateTime>
+#include "core/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,9 +31,8 @@ StoreFile::ReadResult StoreFile::readJson(const QString &path, bool wantArray)
 
 bool StoreFile::writeJson(const QString &path, const QJsonDocument &document)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(document.toJson(QJsonDocument::Compact));
         if (file.commit())
             return true;
@@ -43,16 +43,5 @@ bool StoreFile::writeJson(const QString &path, const QJsonDocument &document)
 
 bool StoreFile::moveAside(const QString &path, QString *movedTo)
 {
-    const QString base = path + QStringLiteral(".unreadable.")
-                         + QString::number(QDateTime::currentSecsSinceEpoch());
-    QString target = base;
-    for (int n = 1; QFileInfo::exists(target); ++n)
-        target = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, target)) {
-        qWarning("StoreFile: cannot move %s aside; it will not be written", qPrintable(path));
-        return false;
-    }
-    if (movedTo)
-        *movedTo = target;
-    return true;
+    return StorageFiles::moveAside(path, movedTo);
 }

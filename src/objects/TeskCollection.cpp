@@ -194,11 +194,13 @@ void TeskCollection::load()
                 return;
             }
             m_fileBlocked = read.state == StoreFile::State::Blocked;
+            forgetLastSynced();
             clearCollection();
         });
         return;
     }
     m_loading = false;
+    forgetLastSynced();
 
     const QVariant legacy = appData(kLegacyCollection);
     if (legacy.typeId() == QMetaType::QVariantMap) {
@@ -211,6 +213,20 @@ void TeskCollection::load()
         return;
     }
     clear(true);
+    // As after an unreadable file: the update that brings the server's collection goes out
+    // with the write, not only at the next change.
+    if (signedIn())
+        m_writeTimer.start();
+}
+
+void TeskCollection::forgetLastSynced()
+{
+    // Without its file nothing the server sent is held here any more: the next update asks for
+    // everything (an owned id that comes again changes nothing).
+    if (!signedIn())
+        return;
+    m_lastSynced = 0;
+    setAppData(kLastSynced, 0);
 }
 
 void TeskCollection::clear(bool announceIt)

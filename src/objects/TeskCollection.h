@@ -96,6 +96,8 @@ signals:
 
 private:
     void load();
+    // The signed-in user's file is missing or unreadable: the next update starts from 0.
+    void forgetLastSynced();
     void onUserDataUpdated();
     void clear(bool announce);
     void announce();

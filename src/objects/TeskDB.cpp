@@ -137,8 +137,7 @@ void TeskDB::setCacheFolders(const QString &logos, const QString &cards)
 
 void TeskDB::setCountingSwitches(bool includeVariants, bool includeSecrets)
 {
-    m_context.includeVariants = includeVariants;
-    m_context.includeSecrets = includeSecrets;
+    m_context.setCounting(includeVariants, includeSecrets);
 }
 
 void TeskDB::setSeriesRetryDelays(int firstMsecs, int maxMsecs)
@@ -259,6 +258,12 @@ void TeskDB::onSeriesLoadFail()
     // Retried with a growing pause, not at once: a failing server is not hammered.
     m_seriesRetryTimer.start(m_retryDelay);
     m_retryDelay = std::min(m_retryDelay * 2, m_retryMax);
+}
+
+void TeskDB::retrySeriesNow()
+{
+    if (m_seriesRetryTimer.isActive())
+        refreshDatabase();
 }
 
 QVariantList TeskDB::applySeriesList(QVariantList rows)
@@ -664,7 +669,14 @@ void TeskDB::fetchPricesForCard(double cardID)
             return;
         }
         const QVariantMap params = event->params.toMap();
-        TeskCard *card = self->fetchCard(Loose::toNumber(params.value(QStringLiteral("cardid"))));
+        const QVariant answeredID = params.value(QStringLiteral("cardid"));
+        const double answered = Loose::toNumber(answeredID);
+        // Without its card id the answer can't be placed, but the card that asked still waits.
+        if (!Loose::truthy(answeredID) || std::isnan(answered)) {
+            self->dispatchEvent(EVENT_PRICES_LOAD_FAILED, QVariantMap{{QStringLiteral("cardid"), cardID}});
+            return;
+        }
+        TeskCard *card = self->fetchCard(answered);
         if (!card)
             return;
         QList<CardPrice> prices;

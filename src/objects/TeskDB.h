@@ -123,6 +123,10 @@ public:
     // The delays between series retries: the first one, doubled after each failure up to max.
     void setSeriesRetryDelays(int firstMsecs, int maxMsecs);
     int nextSeriesRetryDelay() const { return m_retryDelay; }
+    // The pause of the series retry that waits now, -1 when none waits.
+    int scheduledSeriesRetry() const { return m_seriesRetryTimer.isActive() ? m_seriesRetryTimer.interval() : -1; }
+    // A series retry that waits for its pause goes out now (the application became active again).
+    void retrySeriesNow();
     // Memory held but not in use divided by memory in use; writes wait while it is 0.5 or more.
     // There is no such figure here, so by default nothing waits.
     void setMemoryProbe(std::function<double()> probe) { m_memoryProbe = std::move(probe); }
@@ -231,7 +235,7 @@ private:
 
     QTimer m_seriesRetryTimer;
     int m_retryFirst = 1000;
-    int m_retryMax = 60000;
+    int m_retryMax = 10000;
     int m_retryDelay = 1000;
 
     std::vector<std::function<void()>> m_waitingForClient;

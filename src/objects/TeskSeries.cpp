@@ -125,15 +125,20 @@ double TeskSeries::computePercentage()
 
 double TeskSeries::collectionPercentage()
 {
-    if (!m_percentage)
+    // Kept while the sets count as they did when it was computed.
+    if (!m_percentage || m_percentageRound != context().countingRound) {
+        m_percentageRound = context().countingRound;
         m_percentage = computePercentage();
+    }
     return *m_percentage;
 }
 
 void TeskSeries::onSetCollectionUpdated()
 {
-    if (m_percentage)
+    if (m_percentage) {
+        m_percentageRound = context().countingRound;
         m_percentage = computePercentage();
+    }
     announce(COLLECTION_UPDATED);
 }
 

@@ -24,7 +24,8 @@ public:
     // The sets, in the order of sets(), that hold owned cards.
     QList<TeskSet *> sets_collected() const;
 
-    // The mean of the sets' percentages, computed at the first read and again on their changes.
+    // The mean of the sets' percentages, computed at the first read and again on their changes
+    // and after a change of a counting switch.
     double collectionPercentage() override;
 
     void detach() override;
@@ -41,5 +42,6 @@ private:
     QList<TeskSet *> m_sets;
     QList<TeskSetCollection *> m_collections;
     std::optional<double> m_percentage;
+    quint32 m_percentageRound = 0; // the counting round m_percentage was computed in
     bool m_built = false;
 };

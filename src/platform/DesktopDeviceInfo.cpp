@@ -1,5 +1,7 @@
 #include "platform/DesktopDeviceInfo.h"
 
+#include "core/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +41,8 @@ QString DesktopDeviceInfo::uniqueId(const QString &idType)
         return m_vendorId;
 
     m_vendorId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(QJsonDocument(QJsonObject{{kVendorIdKey, m_vendorId}}).toJson(QJsonDocument::Compact));
         if (file.commit())
             return m_vendorId;

@@ -1,5 +1,7 @@
 #include "platform/DesktopMailComposer.h"
 
+#include "core/StorageFiles.h"
+
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -136,17 +138,20 @@ QByteArray DesktopMailComposer::emlText(const MailMessage &message, const QByteA
 
 bool DesktopMailComposer::compose(const MailMessage &message)
 {
-    if (!QDir().mkpath(m_dir)) {
+    m_unopened.clear();
+    if (!StorageFiles::makePath(m_dir)) {
         qWarning("DesktopMailComposer: cannot make %s", qPrintable(m_dir));
         return false;
     }
     const QString name = QStringLiteral("mail-%1.eml").arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")));
     const QString path = QDir(m_dir).filePath(name);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(emlText(message)) < 0 || !file.commit()) {
+    if (!StorageFiles::openForWriting(file) || file.write(emlText(message)) < 0 || !file.commit()) {
         qWarning("DesktopMailComposer: cannot write %s", qPrintable(path));
         return false;
     }
     m_lastFile = path;
-    return m_opener(QUrl::fromLocalFile(path));
+    if (!m_opener(QUrl::fromLocalFile(path)))
+        m_unopened = path;
+    return true;
 }

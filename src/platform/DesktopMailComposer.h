@@ -8,7 +8,8 @@
 #include <functional>
 
 // The desktop's composer: the mail is written as a standard draft (.eml, MIME-encoded) into the
-// storage folder and handed to the desktop's handler for that file type.
+// storage folder and handed to the desktop's handler for that file type. The written draft is
+// the composed mail, also when no handler opened it.
 class DesktopMailComposer : public MailComposer
 {
 public:
@@ -20,6 +21,7 @@ public:
     bool isSupported() const override { return true; }
     bool canSendMail() const override { return true; }
     bool compose(const MailMessage &message) override;
+    QString unopenedDraft() const override { return m_unopened; }
 
     // The file of the last compose() that wrote one.
     QString lastFile() const { return m_lastFile; }
@@ -40,4 +42,5 @@ private:
     QString m_dir;
     Opener m_opener;
     QString m_lastFile;
+    QString m_unopened;
 };

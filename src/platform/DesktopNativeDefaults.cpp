@@ -1,5 +1,7 @@
 #include "platform/DesktopNativeDefaults.h"
 
+#include "core/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,9 +43,8 @@ bool DesktopNativeDefaults::save()
 {
     if (!m_dirty)
         return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
         if (file.commit()) {
             m_dirty = false;

@@ -3,10 +3,28 @@
 #include "core/ViewFactory.h"
 #include "platform/PhotoFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QMimeDatabase>
 #include <QQuickWindow>
+#include <QStandardPaths>
+
+QString DesktopPhotoPicker::pictureFolder(const QStringList &picturesLocations, const QString &home)
+{
+    for (const QString &location : picturesLocations) {
+        if (QFileInfo(location).isDir())
+            return location;
+    }
+    return home;
+}
+
+QUrl DesktopPhotoPicker::startFolder() const
+{
+    return QUrl::fromLocalFile(
+        pictureFolder(QStandardPaths::standardLocations(QStandardPaths::PicturesLocation), QDir::homePath()));
+}
 
 DesktopPhotoLibrary::~DesktopPhotoLibrary()
 {

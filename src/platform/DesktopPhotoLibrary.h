@@ -7,14 +7,20 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-// The desktop's file dialog for pictures, shown over the application window.
+// The desktop's file dialog for pictures, shown over the application window. It opens in the
+// user's pictures folder.
 class DesktopPhotoPicker : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
 
 public:
     explicit DesktopPhotoPicker(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+
+    // The first of the pictures locations that is a folder, else the home folder.
+    static QString pictureFolder(const QStringList &picturesLocations, const QString &home);
+    QUrl startFolder() const;
 
     Q_INVOKABLE void onChosen(const QUrl &file) { emit chosen(file.toLocalFile()); }
     Q_INVOKABLE void onDismissed() { emit chosen({}); }

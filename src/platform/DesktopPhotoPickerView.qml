@@ -10,6 +10,7 @@ DesktopPhotoPicker {
 
         title: "Choose a picture"
         fileMode: FileDialog.OpenFile
+        currentFolder: picker.startFolder
         nameFilters: ["Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp)"]
         onAccepted: picker.onChosen(selectedFile)
         onRejected: picker.onDismissed()

@@ -27,6 +27,8 @@ public:
     bool startScan(const ScannerOptions &scanner, const CameraOptions &camera, const QRect &viewport,
                    QVideoSink *preview) override;
     void stopScan() override;
+    // The picture is drawn by the view inside its square, wherever the square is.
+    void moveViewport(const QRect &) override {}
 
     QRFramePipeline *pipeline() { return &m_pipeline; }
 

@@ -1,5 +1,7 @@
 #include "platform/DesktopRatingPrompt.h"
 
+#include "core/StorageFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -42,9 +44,8 @@ void DesktopRatingPrompt::store() const
         {QStringLiteral("finished"), m_state.finished},
         {QStringLiteral("prompt_requests"), requests},
     };
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
         if (file.commit())
             return;

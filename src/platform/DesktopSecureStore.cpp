@@ -1,5 +1,7 @@
 #include "platform/DesktopSecureStore.h"
 
+#include "core/StorageFiles.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -155,10 +157,9 @@ void DesktopSecureStore::loadFile()
 
 bool DesktopSecureStore::saveFile()
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
     // The temporary file is closed to others before the secret goes into it.
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(kOwnerOnly)) {
+    if (StorageFiles::openForWriting(file)) {
         file.write(QJsonDocument(m_file).toJson(QJsonDocument::Compact));
         if (file.commit())
             return true;

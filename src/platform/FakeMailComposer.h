@@ -11,6 +11,8 @@ public:
     bool supported = true;
     bool canSend = true;
     bool composeResult = true;
+    // What unopenedDraft() names after a compose().
+    QString draftLeft;
     QList<MailMessage> composed;
 
     bool isSupported() const override { return supported; }
@@ -20,4 +22,5 @@ public:
         composed << message;
         return composeResult;
     }
+    QString unopenedDraft() const override { return draftLeft; }
 };

@@ -38,6 +38,12 @@ void FakeQRScanner::stopScan()
     m_scanning = false;
 }
 
+void FakeQRScanner::moveViewport(const QRect &viewport)
+{
+    calls << QStringLiteral("moveViewport");
+    lastViewport = viewport;
+}
+
 bool FakeQRScanner::read(const QString &text)
 {
     if (!m_scanning)

@@ -22,6 +22,7 @@ public:
     // Stops by itself after each code, as some platforms' scanners do.
     bool stopAfterCode = false;
     QStringList calls;
+    // The frame of the last start or move.
     QRect lastViewport;
     QVideoSink *lastPreview = nullptr;
 
@@ -32,6 +33,7 @@ public:
     bool startScan(const ScannerOptions &scanner, const CameraOptions &camera, const QRect &viewport,
                    QVideoSink *preview) override;
     void stopScan() override;
+    void moveViewport(const QRect &viewport) override;
 
     // False (and nothing read) while not scanning.
     bool read(const QString &text);

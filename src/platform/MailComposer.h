@@ -33,6 +33,10 @@ public:
 
     virtual bool isSupported() const = 0;
     virtual bool canSendMail() const = 0;
-    // False when nothing could take the mail.
+    // False when nothing could take the mail. A draft written that no program opened counts as
+    // taken; unopenedDraft() then names its file.
     virtual bool compose(const MailMessage &message) = 0;
+    // The draft file of the last compose() that the user still has to open; empty when a
+    // program took the mail.
+    virtual QString unopenedDraft() const { return {}; }
 };

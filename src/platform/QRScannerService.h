@@ -39,6 +39,8 @@ public:
     virtual bool startScan(const ScannerOptions &scanner, const CameraOptions &camera, const QRect &viewport,
                            QVideoSink *preview) = 0;
     virtual void stopScan() = 0;
+    // The frame moved on the stage while scanning (the dialog was laid out again).
+    virtual void moveViewport(const QRect &viewport) = 0;
 
 signals:
     void codeFound(const QString &text);

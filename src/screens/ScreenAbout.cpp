@@ -6,6 +6,7 @@
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
+#include "screens/MailDraftNotice.h"
 #include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 #include "utils/Utils.h"
@@ -196,5 +197,9 @@ bool ScreenAbout::composeMail(const Mail &mail)
         }
         message.attachments << MailAttachment{mail.attachmentName, mail.attachmentType, file.readAll()};
     }
-    return PlatformServices::mailComposer().compose(message);
+    MailComposer &composer = PlatformServices::mailComposer();
+    if (!composer.compose(message))
+        return false;
+    MailDraftNotice::showFor(composer, application);
+    return true;
 }

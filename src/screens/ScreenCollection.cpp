@@ -155,7 +155,9 @@ void ScreenCollection::renderCollection()
         return list;
     };
     const auto isBranch = [](const QVariant &item) { return qobject_cast<TeskSeries *>(item.value<QObject *>()) != nullptr; };
-    m_tree.setHierarchy(roots, children, isBranch);
+    m_tree.setHierarchy(roots, children, isBranch,
+                        m_keepOpen ? CollectionTreeModel::OpenState::Keep : CollectionTreeModel::OpenState::Close);
+    m_keepOpen = false;
 
     emit positionRequested(lastScrollPosition, false);
     lastScrollPosition = 0;

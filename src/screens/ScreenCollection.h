@@ -97,8 +97,13 @@ protected:
 
     void renderCollection();
     // A change renders on the next turn of the event loop, once: a tick reaches the store
-    // before its set has recounted, and a full load brings many changes at once.
-    void onSettingsChange() { m_renderSoon.start(); }
+    // before its set has recounted, and a full load brings many changes at once. A settings
+    // change keeps the open branches open, so their set rows show the new counts at once.
+    void onSettingsChange()
+    {
+        m_keepOpen = true;
+        m_renderSoon.start();
+    }
     void onCollectionUpdated() { m_renderSoon.start(); }
     void onFullLoadStart();
     // The collection settings dialog.
@@ -118,6 +123,7 @@ private:
     QTimer m_renderSoon;
     int m_selectedTab = 0;
     bool m_built = false;
+    bool m_keepOpen = false; // the next rendering keeps the tree's open branches
     bool m_totalShown = false;
     QString m_haveText = QStringLiteral("0");
     QString m_needText = QStringLiteral("0");

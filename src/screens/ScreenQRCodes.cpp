@@ -9,6 +9,7 @@
 #include "platform/MailComposer.h"
 #include "platform/PlatformServices.h"
 #include "resources/TeskFont.h"
+#include "screens/MailDraftNotice.h"
 #include "ui/TeskMenuBar.h"
 #include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
@@ -257,8 +258,10 @@ void ScreenQRCodes::onTapEmail()
     MailComposer &composer = m_composer ? *m_composer : PlatformServices::mailComposer();
     const bool sent = composer.isSupported() && composer.canSendMail()
         && composer.compose({QString(), MAIL_SUBJECT, mailBody(codes, BaseApplication::platformName)});
-    if (sent)
+    if (sent) {
+        MailDraftNotice::showFor(composer, application);
         return;
+    }
     QString message = LocaleLang::localize(QStringLiteral("qrcodes.no_client"));
     if (BaseApplication::platformName == QLatin1String("iOS"))
         message += QLatin1Char('\n') + IOS_MAIL_HINT;

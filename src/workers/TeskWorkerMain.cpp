@@ -1,5 +1,7 @@
 #include "workers/TeskWorkerMain.h"
 
+#include "core/StorageFiles.h"
+
 #include "core/AppConfig.h"
 #include "core/LogText.h"
 #include "platform/PlatformFiles.h"
@@ -66,9 +68,8 @@ QString TeskWorkerMain::pathInside(const QString &storageDir, const QString &fil
 
 bool TeskWorkerMain::writeAtomically(const QString &path, const QByteArray &bytes) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!StorageFiles::openForWriting(file) || file.write(bytes) != bytes.size() || !file.commit()) {
         qWarning("TeskWorkerMain: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QVariantMap>
 
@@ -73,21 +74,47 @@ TEST(ApplicationDataStore, EveryWriteReachesTheFileAtOnce)
     EXPECT_EQ(other.value("current_language").toString(), "ja");
 }
 
-TEST(ApplicationDataStore, UnreadableFileStartsEmptyAndIsReplacedWhole)
+// The user record, the sync time and an older collection may still be recovered from a file the
+// store can't read: it goes aside before the empty store is written under its name.
+TEST(ApplicationDataStore, AnUnreadableFileIsMovedAsideBeforeTheEmptyStoreIsWritten)
 {
-    testsupport::ScratchDir dir;
+    struct Case
     {
-        QFile torn(dir.file("AppSettings.json"));
-        ASSERT_TRUE(torn.open(QIODevice::WriteOnly));
-        torn.write("{\"user\": {\"id\": 3");
+        const char *what;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"garbage", "\x89PNG not a settings file"},
+        {"truncated", "{\"user\": {\"userid\": 3, \"username\": \"ash"},
+        {"empty", ""},
+        {"an array", "[{\"user\": {\"userid\": 3}}]"},
+        {"deep nesting", "{\"user\": " + QByteArray(5000, '[') + QByteArray(5000, ']') + "}"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDir dir;
+        {
+            QFile file(dir.file("AppSettings.json"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.text);
+        }
+        ApplicationDataStore store;
+        store.open(dir.path(), "AppSettings");
+        EXPECT_FALSE(store.value("user").isValid());
+        const QStringList aside = QDir(dir.path()).entryList({"AppSettings.json.unreadable.*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_FALSE(QFile::exists(dir.file("AppSettings.json")));
+
+        store.setValue("shown_whats_new3.1.0", true);
+        ApplicationDataStore again;
+        again.open(dir.path(), "AppSettings");
+        EXPECT_TRUE(again.value("shown_whats_new3.1.0").toBool());
+        QFile kept(dir.file(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.text);
+        EXPECT_EQ(QDir(dir.path()).entryList({"AppSettings.json.unreadable.*"}, QDir::Files), aside)
+            << "a readable file is not moved";
     }
-    ApplicationDataStore store;
-    store.open(dir.path(), "AppSettings");
-    EXPECT_FALSE(store.value("user").isValid());
-    store.setValue("shown_whats_new3.1.0", true);
-    ApplicationDataStore again;
-    again.open(dir.path(), "AppSettings");
-    EXPECT_TRUE(again.value("shown_whats_new3.1.0").toBool());
 }
 
 } // namespace

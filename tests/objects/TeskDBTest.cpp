@@ -88,6 +88,36 @@ TEST_F(TeskDBTest, AFailingServerIsRetriedWithAGrowingPause)
     EXPECT_EQ(store->nextSeriesRetryDelay(), 10);
 }
 
+// Without a gateway the pause between retries stops growing at 10 s, and a retry that waits for
+// its pause goes out at once when asked (the application became active again).
+TEST_F(TeskDBTest, TheSeriesRetryPauseStopsAtTenSecondsAndAWaitingRetryCanGoAtOnce)
+{
+    gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) { return ScriptedGateway::Reply{{}, true, true}; });
+    makeStore();
+    store->initialize();
+    ASSERT_TRUE(waitFor([&] { return store->scheduledSeriesRetry() > 0; }));
+    QList<int> pauses{store->scheduledSeriesRetry()};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const qsizetype loadings = eventsNamed("series_loading").size();
+        store->retrySeriesNow();
+        EXPECT_EQ(eventsNamed("series_loading").size(), loadings + 1) << "sent within the call";
+        EXPECT_EQ(store->scheduledSeriesRetry(), -1) << "nothing waits while it travels";
+        ASSERT_TRUE(waitFor([&] { return store->scheduledSeriesRetry() > 0; }));
+        pauses << store->scheduledSeriesRetry();
+    }
+    EXPECT_EQ(pauses, (QList<int>{1000, 2000, 4000, 8000, 10000, 10000}));
+    EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 6);
+
+    // Once a list has come nothing waits, and asking sends nothing.
+    answerSeries({rows::series(100, 1, 10, {11})});
+    store->retrySeriesNow();
+    ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); }));
+    EXPECT_EQ(store->scheduledSeriesRetry(), -1);
+    store->retrySeriesNow();
+    testsupport::processEvents();
+    EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 7);
+}
+
 TEST_F(TeskDBTest, WhatIsAskedForBeforeThereIsAClientGoesOutOnceOneIsGiven)
 {
     gateway.on("Mirabind.fetchSeries", [](const ScriptedCall &) {
@@ -387,13 +417,14 @@ TEST_F(TeskDBTest, AFailedPriceFetchIsRetriedAtTheNextReadOnlyForItsCard)
     TeskCard *failing = store->fetchCard(1001);
     TeskCard *waiting = store->fetchCard(1002);
     gateway.on("Mirabind.fetchPrices", [](const ScriptedCall &call) {
-        return ScriptedGateway::Reply{{}, true, call.arguments.value(0).toLongLong() == 1001};
+        const bool fail = call.arguments.value(0).toLongLong() == 1001;
+        return ScriptedGateway::Reply{{{"cardid", 9999}, {"prices", QVariantList{}}}, true, fail};
     });
     QStringList heard;
     QObject context;
     failing->addEventListener(TeskDB::EVENT_PRICES_LOAD_FAILED, &context, [&](const Event &e) { heard << e.type; });
     failing->prices();
-    waiting->prices(); // answered with no "cardid": stays loading
+    waiting->prices(); // answered for a card the store doesn't hold: stays loading
     ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return gateway.outstanding() == 0 && gateway.calls.size() == 4; }));
     ASSERT_TRUE(gateway.drain());
@@ -404,6 +435,48 @@ TEST_F(TeskDBTest, AFailedPriceFetchIsRetriedAtTheNextReadOnlyForItsCard)
     EXPECT_FALSE(failing->prices().has_value());
     EXPECT_TRUE(failing->isLoadingPrices());
     ASSERT_TRUE(waitFor([&] { return gateway.callsOf("Mirabind.fetchPrices").size() == 3; }));
+}
+
+// The answer can't say which card it is for, but the request does: that card's load ends as a
+// failure, so its Pricing page shows the no-pricing text instead of fetching for good.
+TEST_F(TeskDBTest, APriceAnswerWithoutItsCardIdEndsTheAskingCardsLoadAsFailed)
+{
+    struct Case
+    {
+        const char *what;
+        ScriptedGateway::Reply reply;
+    };
+    const Case cases[] = {
+        {"no cardid", {{{"prices", QVariantList{QVariantMap{{"id", 3}, {"price", 1.5}}}}}}},
+        {"null cardid", {{{"cardid", QVariant::fromValue(nullptr)}, {"prices", QVariantList{}}}}},
+        {"empty cardid", {{{"cardid", ""}}}},
+        {"status false, nothing else", {{}, false}},
+    };
+    loadCatalogue({1});
+    answerSets([](qint64 id) { return rows::setResult(id, 2); });
+    setNamed(1)->cards();
+    ASSERT_TRUE(waitFor([&] { return events.contains("set_loaded:1"); }));
+    TeskCard *card = store->fetchCard(1001);
+    QStringList heard;
+    QObject context;
+    for (const QString &type : {TeskDB::EVENT_PRICES_LOADED, TeskDB::EVENT_PRICES_LOAD_FAILED})
+        card->addEventListener(type, &context, [&](const Event &e) { heard << e.type; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        events.clear();
+        gateway.on("Mirabind.fetchPrices", [&](const ScriptedCall &) { return c.reply; });
+        EXPECT_FALSE(card->prices().has_value());
+        ASSERT_TRUE(card->isLoadingPrices());
+        ASSERT_TRUE(waitFor([&] { return !heard.isEmpty(); }));
+        EXPECT_EQ(heard, QStringList{"prices_load_fail"});
+        EXPECT_FALSE(card->isLoadingPrices());
+        EXPECT_EQ(eventsNamed("prices_load_fail").size(), 1);
+    }
+    // The next read fetches again.
+    EXPECT_FALSE(card->prices().has_value());
+    EXPECT_TRUE(card->isLoadingPrices());
+    ASSERT_TRUE(waitFor([&] { return gateway.callsOf("Mirabind.fetchPrices").size() == 5; }));
 }
 
 TEST_F(TeskDBTest, LoadAllSetsAnnouncesBothEventsWithinTheCallAndAsksForSeriesToo)

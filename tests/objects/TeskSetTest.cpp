@@ -46,8 +46,7 @@ class TeskSetTest : public ::testing::Test
 protected:
     void counting(bool secrets, bool variants)
     {
-        catalogue.includeSecrets = secrets;
-        catalogue.includeVariants = variants;
+        catalogue.setCounting(variants, secrets);
     }
 
     CatalogueContext catalogue;
@@ -241,6 +240,42 @@ TEST_F(TeskSetTest, SeriesMeanIsKeptAndRecomputedOnASetChange)
     a.list[50]->setInCollection(true);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(series.collectionPercentage(), 15); // 15 and 15
+}
+
+// The kept mean was counted under the switches of its time: a change of one counts it again.
+TEST_F(TeskSetTest, ACountingSwitchChangeDropsTheSeriesKeptMean)
+{
+    Cards a;
+    Cards b;
+    for (int i = 0; i < 100; ++i) {
+        a.add(1, i < 10);
+        b.add(1, i < 20);
+    }
+    for (int i = 0; i < 100; ++i)
+        a.addVariant(a.list[i], i < 50);
+    TeskSeries series({{"setid", 100},
+                       {"sets", QVariantList{QVariantMap{{"setid", 1}, {"card_count", 100}, {"variant_count", 100}},
+                                             QVariantMap{{"setid", 2}, {"card_count", 100}, {"variant_count", 0}}}}},
+                      &catalogue);
+    series.sets()[0]->setCards(a.list);
+    series.sets()[1]->setCards(b.list);
+    const struct
+    {
+        const char *what;
+        bool variants;
+        double sets[2];
+        double mean;
+    } steps[] = {
+        {"variants not counted", false, {10, 20}, 15},
+        {"variants counted", true, {30, 20}, 25},
+        {"and off again", false, {10, 20}, 15},
+    };
+    for (const auto &step : steps) {
+        counting(false, step.variants);
+        EXPECT_EQ(series.sets()[0]->collectionPercentage(), step.sets[0]) << step.what;
+        EXPECT_EQ(series.sets()[1]->collectionPercentage(), step.sets[1]) << step.what;
+        EXPECT_EQ(series.collectionPercentage(), step.mean) << step.what;
+    }
 }
 
 class SetCollectionTest : public CatalogueFixture

@@ -1,5 +1,6 @@
 // The desktop's Apple sign-in stand-in, the picked-file reader and the PNG encoder.
 #include "platform/DesktopAppleSignIn.h"
+#include "platform/DesktopPhotoLibrary.h"
 #include "platform/PhotoFile.h"
 #include "platform/PngEncoder.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -74,6 +76,30 @@ TEST(PhotoFile, APickedFileIsReadOnlyWhenItIsAPictureOfASafeSize)
     EXPECT_TRUE(tooLarge.image.isNull());
     EXPECT_EQ(tooLarge.error, "That picture is too large to use");
     EXPECT_FALSE(photofile::read(dir.file("missing.png"), QSize(540, 960)).error.isEmpty());
+}
+
+TEST(DesktopPhotoPicker, OpensInTheFirstPicturesFolderThereIsElseInTheHomeFolder)
+{
+    testsupport::ScratchDir home;
+    QDir(home.path()).mkpath("Pictures");
+    QFile file(home.file("Photos"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString pictures = home.file("Pictures");
+    const struct
+    {
+        const char *what;
+        QStringList locations;
+        QString expected;
+    } cases[] = {
+        {"the pictures folder", {pictures}, pictures},
+        {"one that is missing is passed over", {home.file("Missing"), pictures}, pictures},
+        {"a file of that name is no folder", {home.file("Photos")}, home.path()},
+        {"none there: home", {home.file("Missing")}, home.path()},
+        {"no pictures location at all: home", {}, home.path()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DesktopPhotoPicker::pictureFolder(c.locations, home.path()), c.expected) << c.what;
 }
 
 TEST(PhotoFile, CoverSizeOnlyEverShrinks)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -70,11 +71,32 @@ TEST(MailComposer, WritesADraftAndOpensIt)
     EXPECT_EQ(eml.mid(split + 4), "Line one\r\n\r\nAB=3DC\r\n");
 }
 
-TEST(MailComposer, NothingToOpenTheDraftIsAFailure)
+TEST(MailComposer, ADraftNothingOpensIsStillComposedAndNamedUntilTheNextMail)
 {
     testsupport::ScratchDir dir;
-    DesktopMailComposer composer(dir.path(), [](const QUrl &) { return false; });
+    bool opens = false;
+    DesktopMailComposer composer(dir.path(), [&](const QUrl &) { return opens; });
+    ASSERT_TRUE(composer.compose({QString(), QStringLiteral("s"), QStringLiteral("b")}));
+    EXPECT_EQ(composer.unopenedDraft(), composer.lastFile());
+    EXPECT_TRUE(QFileInfo(composer.unopenedDraft()).isFile());
+
+    opens = true;
+    ASSERT_TRUE(composer.compose({QString(), QStringLiteral("s2"), QStringLiteral("b2")}));
+    EXPECT_EQ(composer.unopenedDraft(), QString()) << "a program has this one";
+}
+
+TEST(MailComposer, ADraftThatCannotBeWrittenIsAFailure)
+{
+    testsupport::ScratchDir dir;
+    // A file where the drafts' folder should be.
+    QFile blocker(dir.file("mail"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    int opens = 0;
+    DesktopMailComposer composer(dir.path(), [&](const QUrl &) { return ++opens > 0; });
     EXPECT_FALSE(composer.compose({QString(), QStringLiteral("s"), QStringLiteral("b")}));
+    EXPECT_EQ(composer.unopenedDraft(), QString());
+    EXPECT_EQ(opens, 0);
 }
 
 namespace {

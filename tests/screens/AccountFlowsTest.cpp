@@ -38,6 +38,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
 using testsupport::waitFor;
 
 namespace {
@@ -96,6 +101,45 @@ protected:
         ASSERT_FALSE(bars.isEmpty());
         QQuickItem *bar = bars.first();
         tap(bar, QPointF(bar->width() * (index == 0 ? 0.25 : 0.75), 0.03 * Mirabind::STAGE_HEIGHT_PROPORTIONAL));
+    }
+    // Where the tab bar's underline is drawn on the window: its scene x from the left of its
+    // first dark pixel to the right of its last; empty when none is drawn.
+    std::optional<std::pair<int, int>> underlineOnWindow(QQuickItem *root)
+    {
+        const QList<QQuickItem *> bars = components(root, "AccountTabBar");
+        if (bars.isEmpty())
+            return std::nullopt;
+        QQuickItem *bar = bars.first();
+        const QImage shot = window->grabWindow();
+        const QPointF strip = bar->mapToScene({0, 0.06 * Mirabind::STAGE_HEIGHT_PROPORTIONAL});
+        int first = -1, last = -1;
+        for (int x = int(strip.x()); x < int(strip.x() + bar->width()); ++x) {
+            for (int dy = 5; dy <= 8; ++dy) {
+                if (qGray(shot.pixel(x, int(strip.y()) + dy)) < 100) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        }
+        if (first < 0)
+            return std::nullopt;
+        return std::make_pair(first, last + 1);
+    }
+    // The underline stands centred under the tab of that index, 0.3 of a tab wide.
+    bool underlineUnder(QQuickItem *root, int index)
+    {
+        const QList<QQuickItem *> bars = components(root, "AccountTabBar");
+        const auto run = underlineOnWindow(root);
+        if (bars.isEmpty() || !run)
+            return false;
+        const qreal tabWidth = std::round(0.5 * bars.first()->width() - 0.5);
+        const qreal centre = bars.first()->mapToScene({tabWidth / 2 + index * tabWidth, 0}).x();
+        return std::abs((run->first + run->second) / 2.0 - centre) <= 1.5
+            && std::abs(run->second - run->first - std::round(0.3 * tabWidth)) <= 2;
+    }
+    void waitUnderlineUnder(QQuickItem *root, int index)
+    {
+        ASSERT_TRUE(waitFor([&] { settle(); return underlineUnder(root, index); }, 3000)) << "under tab " << index;
     }
     // Presses the alert's button by its label, through a tap.
     void answerAlert(const QString &label)
@@ -480,13 +524,21 @@ TEST_F(TraceLogRun, ASignUpAndSignInLeaveEachCallInTheLogAndNoSecret)
     methods.removeDuplicates();
     ASSERT_GE(methods.size(), 3) << methods.join(", ").toStdString();
 
-    const QString log = traceLog();
-    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
-    for (const QString &method : std::as_const(methods)) {
+    const auto answered = [](const QString &method, const QString &text) {
         const QRegularExpression line(QStringLiteral("info mirabind.remote: %1 answered after \\d+ ms\n")
                                           .arg(QRegularExpression::escape(method)));
-        EXPECT_TRUE(line.match(log).hasMatch()) << method.toStdString();
-    }
+        return line.match(text).hasMatch();
+    };
+    // A call sent just before (the collection's first update after the sign-in) is answered a
+    // moment later.
+    QString log;
+    waitFor([&] {
+        log = traceLog();
+        return std::all_of(methods.begin(), methods.end(), [&](const QString &m) { return answered(m, log); });
+    }, 10000);
+    EXPECT_TRUE(log.contains("info mirabind.startup: remote client\n")) << "its start-up steps";
+    for (const QString &method : std::as_const(methods))
+        EXPECT_TRUE(answered(method, log)) << method.toStdString();
     for (const QString &secret : {password, firstSession, session}) {
         ASSERT_FALSE(secret.isEmpty());
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
@@ -667,6 +719,36 @@ TEST_F(AccountFlows, TheAccountScreenWithoutASignedInUserGoesHome)
 
 namespace {
 
+TEST_F(AccountFlows, TheTabUnderlineStandsUnderItsTabFromTheOpeningAndSlidesOnlyOnASwitch)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"the sign-in dialog", [&] { app->showLoginDialog(); }},
+        {"the login code dialog", [&] { app->showModal(ModalForgot::create()); }},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        for (int opening = 0; opening < 2; ++opening) {
+            dialog.open();
+            settle();
+            auto *shown = topPopUp<TeskModal>();
+            ASSERT_TRUE(shown);
+            // At the first frame, with no time for a slide.
+            EXPECT_TRUE(underlineUnder(shown, 0)) << "opening " << opening << ": drawn at "
+                                                  << underlineOnWindow(shown).value_or(std::pair{-1, -1}).first;
+            tapTab(shown, 1);
+            ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(shown, 1));
+            tapTab(shown, 0);
+            ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(shown, 0));
+            shown->closeModal(false, true);
+            settle();
+        }
+    }
+}
+
 TEST_F(AccountFlows, Gallery)
 {
     app->showLoginDialog();
@@ -676,6 +758,7 @@ TEST_F(AccountFlows, Gallery)
     saveShot("account-login");
     tapTab(login, 1);
     typeInto(login, 0, "newcomer");
+    ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(login, 1));
     saveShot("account-signup");
     tapButton(login, tr("account.create_account"));
     saveShot("account-signup-missing-fields");
@@ -686,6 +769,7 @@ TEST_F(AccountFlows, Gallery)
     ASSERT_TRUE(forgot);
     saveShot("account-forgot-request");
     tapTab(forgot, 1);
+    ASSERT_NO_FATAL_FAILURE(waitUnderlineUnder(forgot, 1));
     saveShot("account-forgot-code");
     forgot->closeModal(false, true);
     settle();
@@ -735,12 +819,25 @@ namespace {
 
 TEST_F(AccountFlows, TheDesktopPictureDialogLoadsAndADismissalEndsThePick)
 {
+    // A user whose pictures folder is there; the application runs elsewhere.
+    testsupport::ScratchDir home;
+    QDir(home.path()).mkpath("Pictures");
+    const QByteArray realHome = qgetenv("HOME"), realConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
     DesktopPhotoLibrary library;
     QSignalSpy selected(&library, &PhotoLibraryService::selected);
     library.browse();
     settle();
+    qputenv("HOME", realHome);
+    if (!realConfig.isEmpty())
+        qputenv("XDG_CONFIG_HOME", realConfig);
     auto pickers = itemsOf<DesktopPhotoPicker>(window->contentItem());
     ASSERT_EQ(pickers.size(), 1) << "the view with its file dialog was made";
+    const QList<QObject *> dialogs = pickers.first()->findChildren<QObject *>();
+    const auto dialog = std::find_if(dialogs.begin(), dialogs.end(), [](QObject *o) { return o->inherits("QQuickFileDialog"); });
+    ASSERT_NE(dialog, dialogs.end());
+    EXPECT_EQ((*dialog)->property("currentFolder").toUrl().toString(), QUrl::fromLocalFile(home.file("Pictures")).toString());
     pickers.first()->onDismissed();
     ASSERT_TRUE(waitFor([&] { return selected.count() == 1; }));
     EXPECT_TRUE(selected.first().first().value<QList<PhotoAsset>>().isEmpty());

@@ -472,6 +472,10 @@ TEST_F(AppWalk, ANewcomerWalksEveryScreenAndDialogFromTheDrawerThenMeetsTheColle
     settle();
     ASSERT_TRUE(waitFor([] { return Mirabind::database->collection()->pendingAdded().isEmpty(); }, 15000));
     ASSERT_NO_FATAL_FAILURE(expectOnlyScreen(TeskScreen::SCREEN_QR_SCANNER));
+    // The dialog that held the keys has gone; the back key still reaches the root.
+    back();
+    ASSERT_NO_FATAL_FAILURE(answerAlert("Exit application", "Cancel"));
+    ASSERT_NO_FATAL_FAILURE(expectOnlyScreen(TeskScreen::SCREEN_QR_SCANNER));
     EXPECT_EQ(Mirabind::database->collection()->numCardsInCollection(), 3);
     EXPECT_EQ(app->mainMenu()->username(), userName);
     QList<qint64> tickedIds;

@@ -22,6 +22,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cmath>
+
 using testsupport::waitFor;
 
 namespace {
@@ -125,7 +127,8 @@ TEST_F(CodeList, SelectCopyMailAndDeleteByTaps)
     // Select all, then one row off: the label follows.
     tapAction(0);
     ASSERT_TRUE(waitFor([&] { return screen->selectLabel() == LocaleLang::localize("qrcodes.select_none"); }));
-    EXPECT_TRUE(std::all_of(rows().begin(), rows().end(), [](QRListRenderer *r) { return r->checked(); }));
+    const QList<QRListRenderer *> all = rows();
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](QRListRenderer *r) { return r->checked(); }));
     tap(rows().at(1));
     EXPECT_FALSE(store->qrCodes().at(1)->selected());
     ASSERT_TRUE(waitFor([&] { return screen->selectLabel() == LocaleLang::localize("qrcodes.select_all"); }));
@@ -173,7 +176,7 @@ TEST_F(CodeList, NoMailClientIsReported)
         QString message;
     } cases[] = {
         {"no client", false, true, "Android", LocaleLang::localize("qrcodes.no_client")},
-        {"nothing opens the draft", true, false, "Android", LocaleLang::localize("qrcodes.no_client")},
+        {"the composer takes nothing", true, false, "Android", LocaleLang::localize("qrcodes.no_client")},
         {"on iOS the hint follows", false, true, "iOS", LocaleLang::localize("qrcodes.no_client") + "\n" + ScreenQRCodes::IOS_MAIL_HINT},
     };
     for (const auto &c : cases) {
@@ -347,4 +350,40 @@ TEST_F(CodeList, ScannerUnsupportedSaysSoAndNeverScans)
     scanner->calls.removeAll("isSupported");
     EXPECT_TRUE(scanner->calls.isEmpty()) << scanner->calls.join(", ").toStdString();
     delete fresh;
+}
+
+TEST_F(CodeList, TheCameraFrameIsWhereTheSquareStandsOnTheStageAndFollowsItWhenItMoves)
+{
+    open({});
+    ModalScannerViewPort *dialog = openScanner();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(scanner->isScanning());
+    QQuickItem *box = dialog->scannerBox();
+    ASSERT_TRUE(box);
+    const auto frameOf = [&] {
+        settle();
+        const QRectF square = box->mapRectToScene(box->boundingRect());
+        return QRect(int(std::floor(square.x() + 5.5)), int(std::floor(square.y() + 5.5)), int(square.width()) - 10,
+                     int(square.height()) - 10);
+    };
+    const QRect standing = frameOf();
+    // The square stands centred across the window, in the dialog the layer centred.
+    EXPECT_EQ(standing.left() + standing.width() / 2, 270);
+    EXPECT_TRUE(dialog->mapRectToScene(dialog->boundingRect()).contains(box->mapRectToScene(box->boundingRect())));
+    EXPECT_EQ(scanner->lastViewport, standing) << "the frame handed at the start";
+    EXPECT_EQ(scanner->calls.count("moveViewport"), 0) << "the start was handed the right place";
+
+    // A code long enough to wrap makes the dialog taller; the layer centres it again.
+    ASSERT_TRUE(scanner->read(QString(120, 'K')));
+    const QRect moved = frameOf();
+    ASSERT_LT(moved.y(), standing.y()) << "the square has moved up";
+    EXPECT_EQ(scanner->lastViewport, moved);
+    EXPECT_EQ(dialog->viewport(), moved);
+
+    // The pause ends: the text goes, the square comes back, the frame with it.
+    ASSERT_TRUE(waitFor([&] { return dialog->isScanningAllowed(); }, 3000));
+    EXPECT_EQ(frameOf(), standing);
+    EXPECT_EQ(scanner->lastViewport, standing);
+    dialog->closeModal();
+    settle();
 }

@@ -7,7 +7,10 @@
 #include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
+#include "network/AMFLoader.h"
+#include "network/AMFLoaderEvent.h"
 #include "objects/TeskCard.h"
+#include "objects/TeskCardVariant.h"
 #include "objects/TeskCollection.h"
 #include "objects/TeskDB.h"
 #include "objects/TeskSeries.h"
@@ -96,6 +99,15 @@ TEST(CollectionTree, BranchRule)
     fill(tree);
     EXPECT_EQ(visible(tree), (QStringList{"A", "B", "C"}));
     EXPECT_FALSE(tree.selectedItem().isValid());
+
+    // Unless it keeps the open state: open branches stay open, the selection stays.
+    tapItem(tree, "A");
+    tapItem(tree, "B");
+    tree.setHierarchy({QStringLiteral("B"), QStringLiteral("C")}, [](const QVariant &item) {
+        return item.toString() == QLatin1String("B") ? QVariantList{QStringLiteral("b1"), QStringLiteral("b2")} : QVariantList{};
+    }, [](const QVariant &item) { return item.toString().size() == 1; }, CollectionTreeModel::OpenState::Keep);
+    EXPECT_EQ(visible(tree), (QStringList{"B", "b1", "b2", "C"}));
+    EXPECT_EQ(tree.selectedItem().toString(), "B");
 }
 
 TEST(CollectionTree, FiguresCountOnlySetsWithAnOwnedCard)
@@ -143,6 +155,18 @@ protected:
     {
         navigator->replaceScreen(TeskScreen::SCREEN_COLLECTION);
         settle();
+    }
+    // Signed in as a collector the gateway knows: the collection's updates are answered.
+    void signIn()
+    {
+        AMFLoader loader(gateway->baseUrl(), 20);
+        AMFLoaderEventPtr outcome;
+        loader.makeRequest("TeskUser.register", {"kai", "kai@example.org", "a long pass"},
+                           [&](const AMFLoaderEventPtr &e) { outcome = e; });
+        ASSERT_TRUE(waitFor([&] { return outcome != nullptr; }, 20000));
+        const QVariantMap params = outcome->params.toMap();
+        Mirabind::user->setUserData(params.value("user").toMap(), params.value("sessionid").toString(), false);
+        ASSERT_TRUE(Mirabind::user->loggedIn());
     }
     QList<CollectionSeriesListRenderer *> seriesRows() { return itemsOf<CollectionSeriesListRenderer>(screen); }
     QList<CollectionSetListRenderer *> setRows() { return itemsOf<CollectionSetListRenderer>(screen); }
@@ -213,7 +237,7 @@ TEST_F(CollectionScreen, FirstShowingOffersSignInOnceAndLoadsEverySet)
 
 TEST_F(CollectionScreen, SignedInSeesNoPrompt)
 {
-    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    ASSERT_NO_FATAL_FAILURE(signIn());
     settle();
     open();
     EXPECT_FALSE(topAlert());
@@ -222,7 +246,7 @@ TEST_F(CollectionScreen, SignedInSeesNoPrompt)
 
 TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
 {
-    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    ASSERT_NO_FATAL_FAILURE(signIn());
     NativeDefaults &defaults = PlatformServices::nativeDefaults();
     defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
     open();
@@ -297,11 +321,113 @@ TEST_F(CollectionScreen, TreeFollowsTapsFiguresAndTheSetting)
     defaults.setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
 }
 
+// Counting variants changes the set rows and the bar, and the series rings follow at once: the
+// open branch stays open, and the rings agree after leaving and coming back too.
+TEST_F(CollectionScreen, ACountingSwitchChangeMovesTheSeriesRingsWithTheSetRows)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    PlatformServices::nativeDefaults().setBoolean(ScreenCollection::SHOW_UNCOLLECTED, true);
+    open();
+    ASSERT_TRUE(waitFor([] { return catalogueIdle(); }, 30000));
+    settle();
+    TeskSeries *series = nullptr;
+    TeskSet *owned = nullptr;
+    for (TeskSeries *s : Mirabind::database->getSeries(TeskDB::LANGUAGE_ENGLISH)) {
+        if (!s->sets().isEmpty() && s->sets().first()->variant_count > 0) {
+            series = s;
+            owned = s->sets().first();
+            break;
+        }
+    }
+    ASSERT_TRUE(owned) << "a set with variants";
+    // Its variants, none of their cards: the percentage counts them only with the switch on.
+    owned->cards();
+    ASSERT_TRUE(waitFor([&] { return owned->cardsLoaded(); }, 20000));
+    for (TeskCard *card : owned->cards()) {
+        for (TeskCard *variant : card->variants())
+            variant->setInCollection(true);
+    }
+    settle();
+    dismissAlerts();
+    ASSERT_TRUE(waitFor([&] { settle(); return !seriesRows().isEmpty(); }, 5000));
+    CollectionSeriesListRenderer *seriesRow = nullptr;
+    for (CollectionSeriesListRenderer *row : seriesRows()) {
+        if (row->series() == series)
+            seriesRow = row;
+    }
+    ASSERT_TRUE(seriesRow);
+    tap(seriesRow);
+    ASSERT_FALSE(setRows().isEmpty());
+    const auto shownMean = [&] {
+        QList<double> percentages;
+        for (TeskSet *set : series->sets())
+            percentages << set->collectionPercentage();
+        return int(TeskSeries::meanPercentage(percentages));
+    };
+    const auto ownedRow = [&]() -> CollectionSetListRenderer * {
+        for (CollectionSetListRenderer *row : setRows()) {
+            if (row->set() == owned)
+                return row;
+        }
+        return nullptr;
+    };
+    const auto seriesRing = [&] {
+        for (CollectionSeriesListRenderer *row : seriesRows()) {
+            if (row->series() == series)
+                return row->percentage();
+        }
+        return -1;
+    };
+    ASSERT_TRUE(ownedRow());
+    EXPECT_EQ(ownedRow()->percentage(), 0);
+    const int before = seriesRing();
+    EXPECT_EQ(before, shownMean());
+
+    const auto settings = [&]() -> ModalCollectionSettings * {
+        screen->getMenuBar()->events()->dispatchEvent(TeskMenuBar::TAPPED_SETTINGS);
+        settle();
+        for (QQuickItem *popUp : app->popUpLayer()->children()) {
+            if (auto *dialog = qobject_cast<ModalCollectionSettings *>(popUp))
+                return dialog;
+        }
+        return nullptr;
+    };
+    ModalCollectionSettings *dialog = settings();
+    ASSERT_TRUE(dialog);
+    dialog->setIncludeVariants(true);
+    const int counted = int(TeskSet::percentage(owned->cards_have(), owned->cards_total()));
+    ASSERT_GT(counted, 0);
+    EXPECT_TRUE(waitFor([&] { settle(); return ownedRow() && ownedRow()->percentage() == counted; }, 5000))
+        << "the branch stays open and its set row counts anew";
+    ASSERT_TRUE(ownedRow());
+    EXPECT_EQ(ownedRow()->countText(), screen->haveText() + "/" + screen->needText());
+    const int after = shownMean();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(seriesRing(), after);
+
+    // Leaving and coming back shows the same ring.
+    dialog->closeModal();
+    settle();
+    navigator->replaceScreen(TeskScreen::SCREEN_SERIES_ENGLISH);
+    settle();
+    open();
+    ASSERT_TRUE(waitFor([&] { settle(); return seriesRing() >= 0; }, 5000));
+    EXPECT_EQ(seriesRing(), after);
+
+    // And back without variants, with the branch closed.
+    dialog = settings();
+    ASSERT_TRUE(dialog);
+    dialog->setIncludeVariants(false);
+    EXPECT_TRUE(waitFor([&] { settle(); return seriesRing() == before; }, 5000));
+    dialog->closeModal();
+    settle();
+}
+
 // A row learns the store whose loads it shows from the tree it is in, which its view may hand it
 // after the item: a set asked for again turns the row's spinner on.
 TEST_F(CollectionScreen, ASetRowSpinsWhileItsSetLoadsAgainAndStopsWhenItHasCome)
 {
-    Mirabind::user->setUserData({{"userid", 7}, {"username", "kai"}}, QStringLiteral("S7"), false);
+    ASSERT_NO_FATAL_FAILURE(signIn());
     open();
     ASSERT_TRUE(waitFor([] { return catalogueIdle(); }, 30000));
     settle();

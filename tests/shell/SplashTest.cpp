@@ -101,6 +101,29 @@ TEST_F(Splash, WithoutAnySeriesListAFailedLoadKeepsLoadingDataUpForTheRetry)
     EXPECT_TRUE(app->drawers()->drawersEnabled());
 }
 
+// Back in front, the user on "Loading Data" doesn't wait for the retry's pause.
+TEST_F(Splash, AnActivationSendsAWaitingSeriesRetryAtOnceUnderLoadingData)
+{
+    int loadings = 0;
+    QObject context;
+    Mirabind::database->addEventListener(TeskDB::SERIES_LOADING, &context, [&](const Event &) { ++loadings; });
+    Mirabind::database->dispatchEvent(TeskDB::SERIES_LOAD_FAIL);
+    ASSERT_GT(Mirabind::database->scheduledSeriesRetry(), 0);
+    tracker.setActive(false);
+    EXPECT_EQ(loadings, 0);
+    tracker.setActive(true);
+    EXPECT_EQ(loadings, 1) << "sent at once, not after the pause";
+    EXPECT_EQ(Mirabind::database->scheduledSeriesRetry(), -1);
+    settle();
+    EXPECT_EQ(nav()->stack(), QStringList{"SPLASH"});
+    EXPECT_EQ(splash()->status(), "LOADING DATA");
+
+    // With no retry waiting, an activation sends nothing.
+    tracker.setActive(false);
+    tracker.setActive(true);
+    EXPECT_EQ(loadings, 1);
+}
+
 // A failing refresh: the store's own listener answers the failure with a new load, whose
 // "series_loading" comes while the splash is still up; then the splash closes, in one turn,
 // with the transitions playing.

@@ -14,8 +14,15 @@
 
 #include "TestSupport.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using testsupport::waitFor;
@@ -28,7 +35,9 @@ protected:
     void SetUp() override
     {
         AppConfig::instance().setStorageDir(storage.file("deviceA"));
-        PlatformServices::install(std::make_unique<FakeSecureStore>());
+        auto secrets = std::make_unique<FakeSecureStore>();
+        secureStore = secrets.get();
+        PlatformServices::install(std::move(secrets));
         DevGateway::Options options;
         options.dataDir = storage.file("gateway");
         gateway = std::make_unique<DevGateway>(options);
@@ -58,7 +67,32 @@ protected:
         loader.addHeader("app", Mirabind::appHeader(true, session));
     }
 
+    // The first card ids of the demo catalogue's first set.
+    QList<qint64> demoCards(AMFLoader &loader, int count)
+    {
+        const QVariantList series = call(loader, "Mirabind.fetchSeries", {}).value("series").toList();
+        const QVariant setId = series.value(0).toMap().value("sets").toList().value(0).toMap().value("setid");
+        const QVariantList cards = call(loader, "Mirabind.fetchSets", {QVariant(QVariantList{setId})})
+                                       .value("sets").toList().value(0).toMap().value("cards").toList();
+        QList<qint64> ids;
+        for (int i = 0; i < count && i < cards.size(); ++i)
+            ids << cards.at(i).toMap().value("id").toLongLong();
+        return ids;
+    }
+    // Starts the app and waits for its catalogue.
+    void startApp(const QString &device)
+    {
+        app = std::make_unique<Mirabind>();
+        Mirabind::amfLoader->addHeader("deviceID", device);
+        bool seriesLoaded = false;
+        QObject context;
+        Mirabind::database->addEventListener(TeskDB::EVENT_SERIES_LOADED, &context, [&](const Event &) { seriesLoaded = true; });
+        Mirabind::database->initialize();
+        ASSERT_TRUE(waitFor([&] { return seriesLoaded; }, 30000));
+    }
+
     testsupport::ScratchDir storage;
+    FakeSecureStore *secureStore = nullptr;
     std::unique_ptr<DevGateway> gateway;
     std::unique_ptr<Mirabind> app;
 };
@@ -164,6 +198,77 @@ TEST_F(CollectionOverGateway, AChangeMadeWhileTheUpdateTravelsArrivesNextTime)
     // The next update asks from the moment the first one left, and brings the change.
     collection->addCard(double(later));
     EXPECT_TRUE(waitFor([&] { return collection->hasCard(double(elsewhere)); }, 10000));
+}
+
+// A signed-in user whose collection file is lost, while the stored sync time lies after every
+// change the server holds, gets the whole server collection back at the start.
+TEST_F(CollectionOverGateway, ALostCollectionFileBringsTheWholeServerCollectionBack)
+{
+    struct Case
+    {
+        const char *name;
+        const char *fileText; // nullptr: no file
+    };
+    const Case cases[] = {
+        {"garbage", "{\"cards\": {\"1\": tru"},
+        {"missing", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString user = QStringLiteral("lost_%1").arg(c.name);
+        AMFLoader deviceB(gateway->baseUrl(), 20);
+        deviceB.addHeader("deviceID", "DEVICE-B");
+        const QVariantMap registered = call(deviceB, "TeskUser.register", {user, user + "@example.org", "a long pass"});
+        signIn(deviceB, "DEVICE-B", registered.value("sessionid").toString());
+        const QList<qint64> owned = demoCards(deviceB, 3);
+        ASSERT_EQ(owned.size(), 3);
+        call(deviceB, "TeskUser.updateCollection", {QVariant(QVariantList(owned.begin(), owned.end())), QVariantList{}, 0});
+
+        // Device A was signed in as that user and last synced after those changes.
+        AMFLoader login(gateway->baseUrl(), 20);
+        login.addHeader("deviceID", "DEVICE-A");
+        const QVariantMap signedIn = call(login, "TeskUser.login", {user, "a long pass"});
+        const QVariantMap record = signedIn.value("user").toMap();
+        const QString userId = record.value("userid").toString();
+        ASSERT_FALSE(userId.isEmpty());
+        const QDir deviceA(storage.file(QStringLiteral("device-%1").arg(c.name)));
+        ASSERT_TRUE(deviceA.mkpath("json"));
+        AppConfig::instance().setStorageDir(deviceA.path());
+        const double storedSync = double(QDateTime::currentSecsSinceEpoch() + 3600);
+        QFile settings(deviceA.filePath("AppSettings.json"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QJsonDocument(QJsonObject{{"user", QJsonObject::fromVariantMap(record)},
+                                                 {"collection_last_synced", storedSync}})
+                           .toJson());
+        settings.close();
+        secureStore->values.insert("sessionid", signedIn.value("sessionid").toString());
+        const QString fileName = QStringLiteral("json/collection.%1.json").arg(userId);
+        if (c.fileText) {
+            QFile file(deviceA.filePath(fileName));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.fileText);
+        }
+
+        startApp("DEVICE-A");
+        ASSERT_TRUE(Mirabind::user->loggedIn());
+        TeskCollection *collection = Mirabind::database->collection();
+        ASSERT_TRUE(waitFor([&] { return collection->fileName() == fileName && !collection->isLoading(); }));
+        EXPECT_TRUE(waitFor([&] {
+            return std::all_of(owned.begin(), owned.end(), [&](qint64 id) { return collection->hasCard(double(id)); });
+        }, 20000));
+        ASSERT_TRUE(waitFor([&] { return collection->pendingAdded().isEmpty() && collection->lastSynced() > 0; }, 20000));
+        EXPECT_LT(collection->lastSynced(), storedSync);
+
+        QFile written(deviceA.filePath(fileName));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QJsonObject cards = QJsonDocument::fromJson(written.readAll()).object().value("cards").toObject();
+        for (const qint64 id : owned)
+            EXPECT_TRUE(cards.contains(QString::number(id))) << id;
+        const QStringList aside = QDir(deviceA.filePath("json"))
+                                      .entryList({QStringLiteral("collection.%1.json.unreadable.*").arg(userId)}, QDir::Files);
+        EXPECT_EQ(aside.size(), c.fileText ? 1 : 0);
+        app.reset();
+    }
 }
 
 } // namespace

@@ -181,6 +181,8 @@ TEST_F(TeskCollectionTest, SyncTimeIsLastSyncedPlusTheDeviceDifference)
         app.reset();
         start();
         app->setApplicationData("collection_last_synced", 500);
+        // The user's own file: without one the sync time would start again from 0.
+        writeJson("json/collection.42.json", R"({"cards": {}})");
         restart();
         state.setDeviceTimeDelta(delta);
         signIn(42);

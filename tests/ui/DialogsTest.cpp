@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 #include "AppView.h"
 
+#include "modals/ModalAvatarEditor.h"
 #include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
@@ -234,6 +235,42 @@ TEST_F(Dialogs, TheAlertsCrossIsSeenOnItsPanelAndAFingerBesideItStillFindsIt)
     // A tap just below the drawn cross, within a finger's width of its centre.
     tap(QPointF(centre.x(), centre.y() + side / 2 + 4));
     EXPECT_EQ(answers, QStringList{"Cancel"});
+}
+
+TEST_F(Dialogs, TheAvatarEditorsCrossStandsOutOnADarkPictureAndOnALightOne)
+{
+    for (const QColor fill : {QColor(Qt::black), QColor(0x1B, 0x2A, 0x3A), QColor(Qt::white)}) {
+        SCOPED_TRACE(fill.name().toStdString());
+        QImage picture(600, 900, QImage::Format_RGB32);
+        picture.fill(fill);
+        ModalAvatarEditor *editor = ModalAvatarEditor::create();
+        ASSERT_TRUE(editor);
+        editor->setImage(picture);
+        app->showModal(editor);
+        settle();
+        QQuickItem *cross = nullptr;
+        for (QQuickItem *child : editor->childItems()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("TeskModalCloseButton"))
+                cross = child;
+        }
+        ASSERT_TRUE(cross);
+        // The white strokes, and the dark ground around them, whatever the picture below.
+        const QRect area = cross->mapRectToScene(cross->boundingRect()).toRect();
+        const QImage shot = window->grabWindow();
+        int light = 0, dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int lightness = shot.pixelColor(x, y).lightness();
+                light += lightness > 200;
+                dark += lightness < 90;
+            }
+        }
+        EXPECT_GT(light, area.width() / 4) << "the cross's strokes";
+        EXPECT_GT(dark, area.width()) << "the ground they are seen against";
+        editor->closeModal(false, true);
+        settle();
+        delete editor;
+    }
 }
 
 TEST_F(Dialogs, ATapBesideAnAlertAndTheBackKeyLeaveItOpen)

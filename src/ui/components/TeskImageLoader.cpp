@@ -1,5 +1,7 @@
 #include "ui/components/TeskImageLoader.h"
 
+#include "core/StorageFiles.h"
+
 #include "core/AssetManager.h"
 #include "core/BaseApplication.h"
 #include "core/TextureCache.h"
@@ -320,7 +322,7 @@ void TeskImageLoader::onLoadComplete(const QImage &picture, bool downloaded)
     }
     TeskWorker *worker = m_pictures ? m_pictures->writer() : nullptr;
     if (downloaded && saveWanted() && worker && worker->ready()) {
-        QDir().mkpath(cacheDirectory);
+        StorageFiles::makePath(cacheDirectory);
         const QString fileName = QDir(cacheDirectory).filePath(cacheFileName(m_source));
         QVariantMap message = m_preparedSave.isEmpty() ? saveImageMessage(fileName, picture) : m_preparedSave;
         message.insert(QStringLiteral("filename"), fileName);

@@ -8,16 +8,35 @@ CollectionTreeModel::CollectionTreeModel(QObject *parent)
 }
 
 void CollectionTreeModel::setHierarchy(const QVariantList &roots, Children children,
-                                       std::function<bool(const QVariant &)> isBranch)
+                                       std::function<bool(const QVariant &)> isBranch, OpenState state)
 {
+    QVariantList wasOpen;
+    const QVariant wasSelected = state == OpenState::Keep ? m_selected : QVariant();
+    if (state == OpenState::Keep) {
+        for (const Row &row : std::as_const(m_rows)) {
+            if (row.open)
+                wasOpen << row.item;
+        }
+    }
     beginResetModel();
     m_children = std::move(children);
     m_isBranch = std::move(isBranch);
     m_selected = {};
     m_rows.clear();
     m_rows.reserve(roots.size());
+    const std::function<void(const QVariant &, int)> add = [&](const QVariant &item, int depth) {
+        const bool branch = m_isBranch && m_isBranch(item);
+        const bool open = branch && wasOpen.contains(item);
+        m_rows.append({item, depth, branch, open});
+        if (item == wasSelected)
+            m_selected = item;
+        if (open && m_children) {
+            for (const QVariant &child : m_children(item))
+                add(child, depth + 1);
+        }
+    };
     for (const QVariant &item : roots)
-        m_rows.append({item, 0, m_isBranch && m_isBranch(item), false});
+        add(item, 0);
     endResetModel();
     emit countChanged();
 }

@@ -26,8 +26,11 @@ public:
 
     explicit CollectionTreeModel(QObject *parent = nullptr);
 
-    // Replaces the whole tree: every branch closed, nothing selected.
-    void setHierarchy(const QVariantList &roots, Children children, std::function<bool(const QVariant &)> isBranch);
+    enum class OpenState { Close, Keep };
+    // Replaces the whole tree: every branch closed and nothing selected, or with Keep the
+    // branches that were open and the selected item as they were, where they are still there.
+    void setHierarchy(const QVariantList &roots, Children children, std::function<bool(const QVariant &)> isBranch,
+                      OpenState state = OpenState::Close);
     void clear();
 
     int count() const { return int(m_rows.size()); }
