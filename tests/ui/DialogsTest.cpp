@@ -248,11 +248,17 @@ TEST_F(Dialogs, TheAvatarEditorsCrossStandsOutOnADarkPictureAndOnALightOne)
         editor->setImage(picture);
         app->showModal(editor);
         settle();
+        // The cross sits in the frame the editor's view wraps around its content.
         QQuickItem *cross = nullptr;
-        for (QQuickItem *child : editor->childItems()) {
-            if (QByteArray(child->metaObject()->className()).startsWith("TeskModalCloseButton"))
-                cross = child;
-        }
+        std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (QByteArray(child->metaObject()->className()).startsWith("TeskModalCloseButton"))
+                    cross = child;
+                else
+                    find(child);
+            }
+        };
+        find(editor);
         ASSERT_TRUE(cross);
         // The white strokes, and the dark ground around them, whatever the picture below.
         const QRect area = cross->mapRectToScene(cross->boundingRect()).toRect();
