@@ -423,8 +423,9 @@ void Mirabind::initializeTheme()
     LocaleLang::addTranslations(assets->json(QStringLiteral("translations")));
     LocaleLang::setLanguage(pickStartLanguage(getApplicationData(kCurrentLanguage), deviceLanguage()));
 
-    m_overlays->createPopUpLayer();
-    connect(popUpLayer(), &TeskModalContainer::popUpsChanged, this, &Mirabind::reclaimKeyFocus);
+    m_overlays->setUpPopUpLayer();
+    if (TeskModalContainer *layer = popUpLayer())
+        connect(layer, &TeskModalContainer::popUpsChanged, this, &Mirabind::reclaimKeyFocus);
     connect(this, &QQuickItem::widthChanged, this, &Mirabind::fitOverlays);
     connect(this, &QQuickItem::heightChanged, this, &Mirabind::fitOverlays);
     fitOverlays();
@@ -438,7 +439,11 @@ void Mirabind::initializeScreens()
     STAGE_HEIGHT_PROPORTIONAL = metrics.stageHeightProportional;
     m_context->setStageHeightProportional(STAGE_HEIGHT_PROPORTIONAL);
     TeskFont::setDefaultSize(metrics.defaultSize);
-    auto *navigator = new ScreenNavigator(this);
+    ScreenNavigator *navigator = m_navigatorLayer;
+    if (!navigator) {
+        qWarning("Mirabind: the view declares no screen navigator");
+        return;
+    }
     screenNavigator = navigator;
     m_navigation.setNavigator(navigator);
     m_menu.setNavigator(navigator);
@@ -446,7 +451,7 @@ void Mirabind::initializeScreens()
     m_answers->setNavigator(navigator);
     navigator->setSize({stageWidth, stageHeight});
 
-    ScreenDrawers *screenDrawers = createView<ScreenDrawers>(QStringLiteral("ScreenDrawersView"), this, qmlEngine(this));
+    ScreenDrawers *screenDrawers = m_drawersLayer;
     m_menu.setDrawers(screenDrawers);
     if (screenDrawers)
         screenDrawers->setOpenGestureEdgeSize(1);
@@ -477,7 +482,7 @@ void Mirabind::initializeScreens()
     if (screenDrawers)
         screenDrawers->setContent(navigator);
 
-    m_overlays->createLoadingOverlay();
+    m_overlays->setUpLoadingOverlay();
     fitOverlays();
     qCInfo(lcStartup, "screens");
 }
@@ -617,6 +622,52 @@ void Mirabind::onKeyPress(QKeyEvent *event)
 void Mirabind::onBackPressed()
 {
     m_backKey.onBackPressed();
+}
+
+ScreenDrawers *Mirabind::drawersLayer() const
+{
+    return m_drawersLayer.data();
+}
+
+ScreenNavigator *Mirabind::navigatorLayer() const
+{
+    return m_navigatorLayer.data();
+}
+
+TeskModalContainer *Mirabind::popUpsLayer() const
+{
+    return m_popUpsLayer.data();
+}
+
+QQuickItem *Mirabind::loadingLayer() const
+{
+    return m_loadingLayer.data();
+}
+
+void Mirabind::setDrawersLayer(ScreenDrawers *drawers)
+{
+    m_drawersLayer = drawers;
+    emit layersChanged();
+}
+
+void Mirabind::setNavigatorLayer(ScreenNavigator *navigator)
+{
+    m_navigatorLayer = navigator;
+    emit layersChanged();
+}
+
+void Mirabind::setPopUpsLayer(TeskModalContainer *layer)
+{
+    m_popUpsLayer = layer;
+    m_overlays->setDeclaredLayers(m_popUpsLayer, m_loadingLayer);
+    emit layersChanged();
+}
+
+void Mirabind::setLoadingLayer(QQuickItem *overlay)
+{
+    m_loadingLayer = overlay;
+    m_overlays->setDeclaredLayers(m_popUpsLayer, m_loadingLayer);
+    emit layersChanged();
 }
 
 void Mirabind::reclaimKeyFocus()

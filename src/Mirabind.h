@@ -52,9 +52,17 @@ class Mirabind : public BaseApplication
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("core/ScreenNavigator.h")
+    Q_MOC_INCLUDE("modals/TeskModalContainer.h")
+    Q_MOC_INCLUDE("ui/ScreenDrawers.h")
     Q_PROPERTY(qreal STAGE_HEIGHT_PROPORTIONAL READ stageHeightProportional NOTIFY layoutMetricsChanged)
     Q_PROPERTY(qreal MENUBAR_HEIGHT READ menubarHeight NOTIFY layoutMetricsChanged)
     Q_PROPERTY(qreal MENU_WIDTH READ menuWidth NOTIFY layoutMetricsChanged)
+    // The root's layers, bottom to top, as its view declares them; the start fills them.
+    Q_PROPERTY(ScreenDrawers *drawersLayer READ drawersLayer WRITE setDrawersLayer NOTIFY layersChanged)
+    Q_PROPERTY(ScreenNavigator *navigatorLayer READ navigatorLayer WRITE setNavigatorLayer NOTIFY layersChanged)
+    Q_PROPERTY(TeskModalContainer *popUpsLayer READ popUpsLayer WRITE setPopUpsLayer NOTIFY layersChanged)
+    Q_PROPERTY(QQuickItem *loadingLayer READ loadingLayer WRITE setLoadingLayer NOTIFY layersChanged)
 
 public:
     static inline const QString &CLEAR_CACHE = AppState::CLEAR_CACHE;
@@ -174,6 +182,7 @@ public:
 signals:
     void layoutMetricsChanged();
     void homeRequested();
+    void layersChanged();
 
 protected:
     void initializeApplication() override;
@@ -221,6 +230,19 @@ private:
     // back key always reaches it.
     void reclaimKeyFocus();
 
+    ScreenDrawers *drawersLayer() const;
+    void setDrawersLayer(ScreenDrawers *drawers);
+    ScreenNavigator *navigatorLayer() const;
+    void setNavigatorLayer(ScreenNavigator *navigator);
+    TeskModalContainer *popUpsLayer() const;
+    void setPopUpsLayer(TeskModalContainer *layer);
+    QQuickItem *loadingLayer() const;
+    void setLoadingLayer(QQuickItem *overlay);
+
+    QPointer<ScreenDrawers> m_drawersLayer;
+    QPointer<ScreenNavigator> m_navigatorLayer;
+    QPointer<TeskModalContainer> m_popUpsLayer;
+    QPointer<QQuickItem> m_loadingLayer;
     AppContext *m_context; // a child of this object
     PictureCaches *m_pictures = nullptr; // a child of this object
     ShellNavigation m_navigation;

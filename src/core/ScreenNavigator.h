@@ -20,7 +20,6 @@ class ScreenNavigator : public ScreenNavigatorBase
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("made by the application")
     Q_PROPERTY(QString activeScreenID READ activeScreenID NOTIFY changed)
     Q_PROPERTY(int depth READ depth NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)

@@ -5,7 +5,6 @@
 #include "modals/LocalizedTextSet.h"
 #include "platform/ImageEncoderService.h"
 #include "platform/PlatformServices.h"
-#include "ui/TeskColumnLayout.h"
 #include "ui/base/AppContext.h"
 
 ModalAvatarEditor::ModalAvatarEditor(QQuickItem *parent)
@@ -67,17 +66,9 @@ void ModalAvatarEditor::setCropper(AvatarCropper *cropper)
 void ModalAvatarEditor::initialize()
 {
     TeskModal::initialize();
-    // The whole stage: the panel holds the one stage-sized layer the view declared.
+    // The whole stage: the frame holds the one stage-sized layer the view declared.
     setWidth(BaseApplication::stageWidth);
-    if (_container) {
-        _container->setPadding(0);
-        _container->setGap(0);
-        _container->setWidth(BaseApplication::stageWidth);
-        _container->layoutNow();
-    }
     setHeight(BaseApplication::stageHeight);
-    if (_btnClose)
-        _btnClose->setX(width() - _btnClose->width());
     emit builtChanged();
 }
 

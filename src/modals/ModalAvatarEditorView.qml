@@ -10,135 +10,144 @@ ModalAvatarEditor {
     avyCropper: cropper
     imageContainer: imageContainer
 
-    Item {
-        id: stageLayer
+    TeskModalFrame {
+        id: frame
 
-        width: modal.stageWidth
-        height: modal.stageHeight
+        dialog: modal
+        padding: 0
+        spacing: 0
 
-        Rectangle {
-            anchors.fill: parent
-            color: "#000000"
-        }
-
-        AvatarPicture {
-            id: imageContainer
-
-            anchors.fill: parent
-        }
-
-        // The dimming layer: everything but the crop window.
         Item {
-            id: dimming
+            id: stageLayer
 
-            anchors.fill: parent
+            x: (parent.width - width) / 2
+            width: modal.stageWidth
+            height: modal.stageHeight
 
             Rectangle {
-                width: parent.width
-                height: cropper.y
+                anchors.fill: parent
                 color: "#000000"
-                opacity: 0.4
             }
 
-            Rectangle {
-                y: cropper.y + cropper.height
-                width: parent.width
-                height: parent.height - y
-                color: "#000000"
-                opacity: 0.4
+            AvatarPicture {
+                id: imageContainer
+
+                anchors.fill: parent
             }
 
-            Rectangle {
-                y: cropper.y
-                width: cropper.x
-                height: cropper.height
-                color: "#000000"
-                opacity: 0.4
+            // The dimming layer: everything but the crop window.
+            Item {
+                id: dimming
+
+                anchors.fill: parent
+
+                Rectangle {
+                    width: parent.width
+                    height: cropper.y
+                    color: "#000000"
+                    opacity: 0.4
+                }
+
+                Rectangle {
+                    y: cropper.y + cropper.height
+                    width: parent.width
+                    height: parent.height - y
+                    color: "#000000"
+                    opacity: 0.4
+                }
+
+                Rectangle {
+                    y: cropper.y
+                    width: cropper.x
+                    height: cropper.height
+                    color: "#000000"
+                    opacity: 0.4
+                }
+
+                Rectangle {
+                    x: cropper.x + cropper.width
+                    y: cropper.y
+                    width: parent.width - x
+                    height: cropper.height
+                    color: "#000000"
+                    opacity: 0.4
+                }
             }
 
-            Rectangle {
-                x: cropper.x + cropper.width
-                y: cropper.y
-                width: parent.width - x
-                height: cropper.height
-                color: "#000000"
-                opacity: 0.4
-            }
-        }
+            AvatarCropper {
+                id: cropper
 
-        AvatarCropper {
-            id: cropper
+                stageHeightProportional: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
 
-            stageHeightProportional: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+                Rectangle {
+                    id: btnTL
 
-            Rectangle {
-                id: btnTL
+                    x: cropper.handleOffset
+                    y: cropper.handleOffset
+                    width: cropper.handleSize
+                    height: cropper.handleSize
+                    radius: cropper.handleSize / 2
+                    color: "#FFFFFF"
+                }
 
-                x: cropper.handleOffset
-                y: cropper.handleOffset
-                width: cropper.handleSize
-                height: cropper.handleSize
-                radius: cropper.handleSize / 2
-                color: "#FFFFFF"
-            }
+                Rectangle {
+                    id: btnTR
 
-            Rectangle {
-                id: btnTR
+                    x: cropper.width - width - cropper.handleOffset
+                    y: cropper.handleOffset
+                    width: cropper.handleSize
+                    height: cropper.handleSize
+                    radius: cropper.handleSize / 2
+                    color: "#FFFFFF"
+                }
 
-                x: cropper.width - width - cropper.handleOffset
-                y: cropper.handleOffset
-                width: cropper.handleSize
-                height: cropper.handleSize
-                radius: cropper.handleSize / 2
-                color: "#FFFFFF"
-            }
+                Rectangle {
+                    id: btnBR
 
-            Rectangle {
-                id: btnBR
+                    x: cropper.width - width - cropper.handleOffset
+                    y: cropper.height - height - cropper.handleOffset
+                    width: cropper.handleSize
+                    height: cropper.handleSize
+                    radius: cropper.handleSize / 2
+                    color: "#FFFFFF"
+                }
 
-                x: cropper.width - width - cropper.handleOffset
-                y: cropper.height - height - cropper.handleOffset
-                width: cropper.handleSize
-                height: cropper.handleSize
-                radius: cropper.handleSize / 2
-                color: "#FFFFFF"
-            }
+                Rectangle {
+                    id: btnBL
 
-            Rectangle {
-                id: btnBL
-
-                x: cropper.handleOffset
-                y: cropper.height - height - cropper.handleOffset
-                width: cropper.handleSize
-                height: cropper.handleSize
-                radius: cropper.handleSize / 2
-                color: "#FFFFFF"
-            }
-        }
-
-        Row {
-            id: buttonContainer
-
-            x: (modal.stageWidth - width) / 2
-            y: modal.stageHeight - modal.buttonH - TeskStage.root.OSFooterPadding - height
-            spacing: modal.buttonH
-
-            TeskModalButton {
-                width: Math.round(0.4 * modal.contentWidth)
-                height: modal.buttonH
-                color: "#AAAAAA"
-                roundedCorners: true
-                text: "Cancel"
-                onClicked: modal.onTapCancel()
+                    x: cropper.handleOffset
+                    y: cropper.height - height - cropper.handleOffset
+                    width: cropper.handleSize
+                    height: cropper.handleSize
+                    radius: cropper.handleSize / 2
+                    color: "#FFFFFF"
+                }
             }
 
-            TeskModalButton {
-                width: Math.round(0.4 * modal.contentWidth)
-                height: modal.buttonH
-                color: TeskColor.RED_ERROR
-                roundedCorners: true
-                text: "Save"
-                onClicked: modal.onTapSave()
+            Row {
+                id: buttonContainer
+
+                x: (modal.stageWidth - width) / 2
+                y: modal.stageHeight - modal.buttonH - TeskStage.root.OSFooterPadding - height
+                spacing: modal.buttonH
+
+                TeskModalButton {
+                    width: Math.round(0.4 * modal.contentWidth)
+                    height: modal.buttonH
+                    color: "#AAAAAA"
+                    roundedCorners: true
+                    text: "Cancel"
+                    onClicked: modal.onTapCancel()
+                }
+
+                TeskModalButton {
+                    width: Math.round(0.4 * modal.contentWidth)
+                    height: modal.buttonH
+                    color: TeskColor.RED_ERROR
+                    roundedCorners: true
+                    text: "Save"
+                    onClicked: modal.onTapSave()
+                }
             }
         }
     }

@@ -8,106 +8,119 @@ ModalCollectionSettings {
     readonly property real rowGap: 0.8 * fontSize
     readonly property real labelWidth: modal.contentWidth - 2 * fontSize - rowGap
 
-    Text {
-        id: txtTitle
+    TeskModalFrame {
+        id: frame
 
-        width: modal.contentWidth
-        text: modal.titleText
-        textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
-        color: TeskColor.RED_ERROR
-        font: TeskFont.font(TeskFont.PrimaryFont, modal.fontSize)
-    }
-
-    Row {
-        id: setsRow
-
-        visible: modal.showSetsGroup
-        spacing: modal.rowGap
+        dialog: modal
 
         Text {
-            width: modal.labelWidth
-            text: modal.setsLabel
+            id: txtTitle
+
+            width: modal.contentWidth
+            text: modal.titleText
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
-            color: "#000000"
-            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+            color: TeskColor.RED_ERROR
+            font: TeskFont.font(TeskFont.PrimaryFont, modal.fontSize)
         }
 
-        TeskSwitch {
-            id: setsToggle
+        Row {
+            id: setsRow
 
-            buttonSize: modal.fontSize
-            checked: modal.showUncollected
-            onToggled: modal.showUncollected = checked
-        }
-    }
+            x: (parent.width - width) / 2
+            visible: modal.showSetsGroup
+            spacing: modal.rowGap
 
-    Rectangle {
-        visible: modal.showSetsGroup
-        width: 0.8 * modal.contentWidth
-        height: 1
-        color: Qt.rgba(0, 0, 0, 0.2)
-    }
+            Text {
+                width: modal.labelWidth
+                text: modal.setsLabel
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: "#000000"
+                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+            }
 
-    Row {
-        spacing: modal.rowGap
+            TeskSwitch {
+                id: setsToggle
 
-        Text {
-            width: modal.labelWidth
-            text: modal.variantsLabel
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            color: "#000000"
-            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+                buttonSize: modal.fontSize
+                checked: modal.showUncollected
+                onToggled: modal.showUncollected = checked
+            }
         }
 
-        TeskSwitch {
-            id: variantToggle
-
-            buttonSize: modal.fontSize
-            checked: modal.includeVariants
-            onToggled: modal.includeVariants = checked
-        }
-    }
-
-    Rectangle {
-        width: 0.8 * modal.contentWidth
-        height: 1
-        color: Qt.rgba(0, 0, 0, 0.2)
-    }
-
-    Row {
-        spacing: modal.rowGap
-
-        Text {
-            width: modal.labelWidth
-            text: modal.secretsLabel
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
-            color: "#000000"
-            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+        Rectangle {
+            x: (parent.width - width) / 2
+            visible: modal.showSetsGroup
+            width: 0.8 * modal.contentWidth
+            height: 1
+            color: Qt.rgba(0, 0, 0, 0.2)
         }
 
-        TeskSwitch {
-            id: secretToggle
+        Row {
+            x: (parent.width - width) / 2
+            spacing: modal.rowGap
 
-            buttonSize: modal.fontSize
-            checked: modal.includeSecrets
-            onToggled: modal.includeSecrets = checked
+            Text {
+                width: modal.labelWidth
+                text: modal.variantsLabel
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: "#000000"
+                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+            }
+
+            TeskSwitch {
+                id: variantToggle
+
+                buttonSize: modal.fontSize
+                checked: modal.includeVariants
+                onToggled: modal.includeVariants = checked
+            }
         }
-    }
 
-    Item {
-        width: 1
-        height: 1
-    }
+        Rectangle {
+            x: (parent.width - width) / 2
+            width: 0.8 * modal.contentWidth
+            height: 1
+            color: Qt.rgba(0, 0, 0, 0.2)
+        }
 
-    TeskModalButton {
-        id: btnOK
+        Row {
+            x: (parent.width - width) / 2
+            spacing: modal.rowGap
 
-        width: 0.6 * modal.contentWidth
-        text: modal.doneText
-        onClicked: modal.onTapDone()
+            Text {
+                width: modal.labelWidth
+                text: modal.secretsLabel
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: "#000000"
+                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
+            }
+
+            TeskSwitch {
+                id: secretToggle
+
+                buttonSize: modal.fontSize
+                checked: modal.includeSecrets
+                onToggled: modal.includeSecrets = checked
+            }
+        }
+
+        Item {
+            x: (parent.width - width) / 2
+            width: 1
+            height: 1
+        }
+
+        TeskModalButton {
+            id: btnOK
+
+            x: (parent.width - width) / 2
+            width: 0.6 * modal.contentWidth
+            text: modal.doneText
+            onClicked: modal.onTapDone()
+        }
     }
 }

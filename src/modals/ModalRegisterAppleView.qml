@@ -7,37 +7,44 @@ ModalRegisterApple {
     readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
     readonly property real fieldHeight: Math.round(0.07 * shp)
 
-    Text {
-        width: modal.contentWidth
-        wrapMode: Text.WordWrap
-        text: "Enter a username to use for your new account"
-        textFormat: Text.PlainText
-        color: "#161616"
-        font: TeskFont.font(TeskFont.LatoBold, Math.round(0.02 * modal.shp))
-    }
+    TeskModalFrame {
+        id: frame
 
-    TeskModalTextInput {
-        id: txtUsername
+        dialog: modal
 
-        fieldWidth: modal.contentWidth
-        fieldHeight: modal.fieldHeight
-        prompt: "Username"
-        fieldIcon: "icon-username"
-        restrict: "a-zA-Z0-9_"
-        maxChars: 12
-        text: modal.username
-        onTextChanged: modal.username = text
-        onAccepted: modal.doSubmit()
-    }
+        Text {
+            width: modal.contentWidth
+            wrapMode: Text.WordWrap
+            text: "Enter a username to use for your new account"
+            textFormat: Text.PlainText
+            color: "#161616"
+            font: TeskFont.font(TeskFont.LatoBold, Math.round(0.02 * modal.shp))
+        }
 
-    TeskModalButton {
-        id: btnLogin
+        TeskModalTextInput {
+            id: txtUsername
 
-        width: modal.contentWidth
-        height: modal.fieldHeight
-        color: "#000000"
-        roundedCorners: true
-        text: "Create Account"
-        onClicked: modal.doSubmit()
+            x: (parent.width - width) / 2
+            fieldWidth: modal.contentWidth
+            fieldHeight: modal.fieldHeight
+            prompt: "Username"
+            fieldIcon: "icon-username"
+            restrict: "a-zA-Z0-9_"
+            maxChars: 12
+            text: modal.username
+            onTextChanged: modal.username = text
+            onAccepted: modal.doSubmit()
+        }
+
+        TeskModalButton {
+            id: btnLogin
+
+            width: modal.contentWidth
+            height: modal.fieldHeight
+            color: "#000000"
+            roundedCorners: true
+            text: "Create Account"
+            onClicked: modal.doSubmit()
+        }
     }
 }

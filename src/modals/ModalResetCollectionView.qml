@@ -4,63 +4,68 @@ import Mirabind
 ModalResetCollection {
     id: modal
 
-    // The base's form and button columns exist once the dialog is built.
-    onBuiltChanged: if (built) { addFormElement(txtPassword); addButton(btnReset); addButton(btnCancel) }
+    TeskFormFrame {
+        id: frame
 
-    Text {
-        width: modal.contentWidth
-        text: modal.titleText
-        textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
-        color: TeskColor.RED_ERROR
-        font: TeskFont.font(TeskFont.PrimaryFont, 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
-    }
+        form: modal
 
-    Text {
-        width: modal.contentWidth
-        text: modal.descriptionText
-        textFormat: Text.PlainText
-        wrapMode: Text.WordWrap
-        horizontalAlignment: Text.AlignHCenter
-        lineHeight: 1.15
-        color: TeskColor.GRAY_DARK
-        font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
-    }
+        formFields: TeskModalTextInput {
+            id: txtPassword
 
-    TeskModalTextInput {
-        id: txtPassword
+            fieldWidth: modal.contentWidth
+            fieldHeight: modal.buttonHeight
+            isPassword: true
+            fieldIcon: "icon-password"
+            text: modal.password
+            onTextChanged: modal.password = text
+            onAccepted: modal.onTapReset()
+        }
 
-        fieldWidth: modal.contentWidth
-        fieldHeight: modal.buttonHeight
-        isPassword: true
-        fieldIcon: "icon-password"
-        text: modal.password
-        onTextChanged: modal.password = text
-        onAccepted: modal.onTapReset()
-    }
+        buttons: [
+            TeskModalButton {
+                id: btnReset
 
-    TeskModalButton {
-        id: btnReset
+                width: modal.contentWidth
+                height: modal.buttonHeight
+                roundedCorners: true
+                color: TeskColor.RED_ERROR
+                text: modal.resetText
+                onClicked: modal.onTapReset()
+            },
 
-        width: modal.contentWidth
-        height: modal.buttonHeight
-        roundedCorners: true
-        color: TeskColor.RED_ERROR
-        text: modal.resetText
-        onClicked: modal.onTapReset()
-    }
+            TeskModalButton {
+                id: btnCancel
 
-    TeskModalButton {
-        id: btnCancel
+                width: modal.contentWidth
+                height: modal.buttonHeight
+                roundedCorners: true
+                color: "#FFFFFF"
+                textColor: "#AAAAAA"
+                text: modal.cancelText
+                onClicked: modal.onTapCancel()
+            }
+        ]
 
-        width: modal.contentWidth
-        height: modal.buttonHeight
-        roundedCorners: true
-        color: "#FFFFFF"
-        textColor: "#AAAAAA"
-        text: modal.cancelText
-        onClicked: modal.onTapCancel()
+        Text {
+            width: modal.contentWidth
+            text: modal.titleText
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: TeskColor.RED_ERROR
+            font: TeskFont.font(TeskFont.PrimaryFont, 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+        }
+
+        Text {
+            width: modal.contentWidth
+            text: modal.descriptionText
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            lineHeight: 1.15
+            color: TeskColor.GRAY_DARK
+            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+        }
     }
 
     Connections {

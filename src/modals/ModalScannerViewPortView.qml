@@ -12,72 +12,80 @@ ModalScannerViewPort {
     scannerBox: scannerBox
     previewSink: videoOutput.videoSink
 
-    Text {
-        id: txtTitle
+    TeskModalFrame {
+        id: frame
 
-        width: dialog.contentWidth
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: dialog.titleText
-        textFormat: Text.PlainText
-        color: "#FB493B"
-        font: TeskFont.font(dialog.titleFace === "" ? TeskFont.PrimaryFont : dialog.titleFace, dialog.fontSize)
-    }
+        dialog: dialog
 
-    Text {
-        id: txtInstructions
+        Text {
+            id: txtTitle
 
-        width: dialog.contentWidth
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: dialog.instructionsText
-        textFormat: Text.PlainText
-        color: "#000000"
-        font: TeskFont.font(TeskFont.PrimaryFontLight, Math.round(0.02 * dialog.shp))
-    }
+            width: dialog.contentWidth
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: dialog.titleText
+            textFormat: Text.PlainText
+            color: "#FB493B"
+            font: TeskFont.font(dialog.titleFace === "" ? TeskFont.PrimaryFont : dialog.titleFace, dialog.fontSize)
+        }
 
-    Rectangle {
-        id: scannerBox
+        Text {
+            id: txtInstructions
 
-        width: dialog.side
-        height: dialog.side
-        color: dialog.boxColor
+            width: dialog.contentWidth
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: dialog.instructionsText
+            textFormat: Text.PlainText
+            color: "#000000"
+            font: TeskFont.font(TeskFont.PrimaryFontLight, Math.round(0.02 * dialog.shp))
+        }
 
         Rectangle {
-            anchors.fill: parent
-            anchors.margins: 5
-            color: "#000000"
-            visible: dialog.previewShown
+            id: scannerBox
+
+            x: (parent.width - width) / 2
+            width: dialog.side
+            height: dialog.side
+            color: dialog.boxColor
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 5
+                color: "#000000"
+                visible: dialog.previewShown
+            }
+
+            VideoOutput {
+                id: videoOutput
+
+                anchors.fill: parent
+                anchors.margins: 5
+                fillMode: VideoOutput.PreserveAspectCrop
+                visible: dialog.previewShown
+            }
         }
 
-        VideoOutput {
-            id: videoOutput
+        Text {
+            id: txtCode
 
-            anchors.fill: parent
-            anchors.margins: 5
-            fillMode: VideoOutput.PreserveAspectCrop
-            visible: dialog.previewShown
+            width: dialog.contentWidth
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+            text: dialog.codeText
+            textFormat: Text.PlainText
+            color: dialog.codeColor
+            font: TeskFont.font(TeskFont.PrimaryFont, dialog.fontSize)
         }
-    }
 
-    Text {
-        id: txtCode
+        TeskModalButton {
+            id: btnDone
 
-        width: dialog.contentWidth
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WrapAnywhere
-        text: dialog.codeText
-        textFormat: Text.PlainText
-        color: dialog.codeColor
-        font: TeskFont.font(TeskFont.PrimaryFont, dialog.fontSize)
-    }
-
-    TeskModalButton {
-        id: btnDone
-
-        width: dialog.side
-        text: dialog.doneText
-        color: "#FB493B"
-        onClicked: dialog.closeModal()
+            x: (parent.width - width) / 2
+            width: dialog.side
+            text: dialog.doneText
+            color: "#FB493B"
+            onClicked: dialog.closeModal()
+        }
     }
 }

@@ -132,14 +132,6 @@ void ModalSetValuation::clearRender()
     emit renderedChanged();
 }
 
-void ModalSetValuation::initialize()
-{
-    TeskModal::initialize();
-    // Its close cross is not dimmed.
-    if (_btnClose)
-        _btnClose->setOpacity(1);
-}
-
 void ModalSetValuation::onAddedToStage()
 {
     TeskModal::onAddedToStage();

@@ -65,7 +65,6 @@ signals:
     void renderedChanged();
 
 protected:
-    void initialize() override;
     void onAddedToStage() override;
     void onRemovedFromStage() override;
 

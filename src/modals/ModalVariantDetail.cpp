@@ -2,7 +2,6 @@
 
 #include "core/ViewFactory.h"
 #include "objects/TeskCardVariant.h"
-#include "ui/TeskColumnLayout.h"
 #include "ui/renderers/CardVariantListRenderer.h"
 
 ModalVariantDetail::ModalVariantDetail(QQuickItem *parent)
@@ -30,8 +29,6 @@ QString ModalVariantDetail::cacheDirectory() const
 void ModalVariantDetail::initialize()
 {
     TeskModal::initialize();
-    if (_container)
-        _container->setTopPadding(2 * _container->gap());
     renderCard();
 }
 

@@ -1,10 +1,7 @@
 #include "modals/TeskModal.h"
 
 #include "core/BaseApplication.h"
-#include "core/TapSprite.h"
-#include "core/ViewFactory.h"
 #include "modals/TeskModalContainer.h"
-#include "ui/TeskColumnLayout.h"
 #include "ui/base/AppContext.h"
 #include "utils/LocaleLang.h"
 
@@ -52,55 +49,11 @@ qreal TeskModal::cornerSize()
     return std::floor(0.1 * BaseApplication::stageWidth + 0.5);
 }
 
-QQuickItem *TeskModal::panel() const
-{
-    return _container.data();
-}
-
 void TeskModal::initialize()
 {
-    const qreal r = cornerSize();
     setWidth(std::floor(0.9 * BaseApplication::stageWidth + 0.5));
-    // What the view declared is the dialog's content; it moves into the panel below.
-    QList<QQuickItem *> declared;
-    for (QQuickItem *child : childItems()) {
-        if (!m_rootChildren.contains(child))
-            declared << child;
-    }
-
-    if (!_hideClose) {
-        auto *button = createView<TapSprite>(QStringLiteral("TeskModalCloseButton"), this);
-        if (button) {
-            button->setSize({r, r});
-            button->setX(width() - r);
-            button->setOpacity(_darkClose ? 1 : 0.25);
-            connect(button, &TapSprite::tapped, this, &TeskModal::onTapClose);
-            _btnClose = button;
-        }
-    }
-
-    if (_containerHasSkin) {
-        m_skin = createView<QQuickItem>(QStringLiteral("TeskModalSkin"), this);
-        if (m_skin)
-            m_skin->setWidth(width());
-    }
-    _container = new TeskColumnLayout(this);
-    _container->setWidth(width());
-    _container->setPadding(0.5 * r);
-    _container->setGap(0.5 * r);
-    connect(_container, &QQuickItem::heightChanged, this, [this] {
-        setHeight(_container->height());
-        if (m_skin)
-            m_skin->setHeight(_container->height());
-    });
-    contentWidth = width() - r;
+    contentWidth = width() - cornerSize();
     m_built = true;
-    for (QQuickItem *child : std::as_const(declared))
-        addChild(child);
-    _container->layoutNow();
-    if (_btnClose)
-        _btnClose->stackAfter(_container);
-
     if (LocaleLang *locale = LocaleLang::getInstance())
         locale->addEventListener(LocaleLang::EVENT_LANG_CHANGED, this, [this](const Event &) { onLanguageChanged(); });
     emit builtChanged();
@@ -124,43 +77,6 @@ void TeskModal::leaveLayer()
         return;
     m_layer = nullptr;
     onRemovedFromStage();
-}
-
-void TeskModal::addChild(QQuickItem *child)
-{
-    if (!child->parent())
-        child->setParent(this);
-    child->setParentItem(_container ? static_cast<QQuickItem *>(_container.data()) : this);
-}
-
-void TeskModal::addChildAt(QQuickItem *child, int index)
-{
-    QQuickItem *target = _container ? static_cast<QQuickItem *>(_container.data()) : this;
-    child->setParentItem(target);
-    const auto siblings = target->childItems();
-    if (index >= 0 && index < siblings.size() - 1 && siblings.at(index) != child)
-        child->stackBefore(siblings.at(index));
-}
-
-void TeskModal::addChildToRoot(QQuickItem *child)
-{
-    m_rootChildren.insert(child);
-    child->setParentItem(this);
-}
-
-void TeskModal::addChildToRootAt(QQuickItem *child, int index)
-{
-    addChildToRoot(child);
-    const auto siblings = childItems();
-    if (index >= 0 && index < siblings.size() - 1 && siblings.at(index) != child)
-        child->stackBefore(siblings.at(index));
-}
-
-void TeskModal::removeChildFromRoot(QQuickItem *child)
-{
-    m_rootChildren.remove(child);
-    if (child->parentItem() == this)
-        child->setParentItem(nullptr);
 }
 
 void TeskModal::onTapClose()

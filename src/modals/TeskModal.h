@@ -9,18 +9,16 @@
 
 #include <QPointer>
 #include <QQuickItem>
-#include <QSet>
 #include "ui/components/PictureCaches.h"
 
 #include <QtQml/qqmlregistration.h>
 
-class TeskColumnLayout;
 class TeskModalContainer;
 
-// The base of every dialog: a white rounded panel 0.9 of the stage wide with a faint close
-// button, built at its first showing; the closing protocol (kept for reuse, or disposed); the
-// texts that follow the language; and remote calls whose callbacks clear the loading overlay
-// themselves. Items a view declares go into the panel, in order.
+// The base of every dialog: 0.9 of the stage wide, sized at its first showing; the closing
+// protocol (kept for reuse, or disposed); the texts that follow the language; and remote calls
+// whose callbacks clear the loading overlay themselves. Its view puts its content in a
+// TeskModalFrame, which draws the panel and the close button.
 class TeskModal : public QQuickItem
 {
     Q_OBJECT
@@ -63,12 +61,6 @@ public:
     // The atlas name of the close button's cross.
     QString closeIcon() const { return closeButtonTexture(); }
 
-    virtual void addChild(QQuickItem *child);
-    virtual void addChildAt(QQuickItem *child, int index);
-    void addChildToRoot(QQuickItem *child);
-    void addChildToRootAt(QQuickItem *child, int index);
-    void removeChildFromRoot(QQuickItem *child);
-
     QString localize(const QString &key, const QString &defaultValue = {}) const;
     void registerLocalizedTextField(LocalizedText *txt, const QString &key, const QString &fontKey = {});
     void registerLocalizedButton(LocalizedText *btn, const QString &key, const QString &fontKey = {},
@@ -91,8 +83,6 @@ public:
     void joinLayer(TeskModalContainer *layer);
     void leaveLayer();
     TeskModalContainer *layer() const;
-
-    QQuickItem *panel() const;
 
 signals:
     void contextChanged();
@@ -131,8 +121,6 @@ protected:
     // The close button's dark form, for a dialog that lies over a picture: a white cross on a
     // dark disc, seen on light and dark pictures alike.
     bool _darkClose = false;
-    QPointer<QQuickItem> _btnClose;
-    QPointer<TeskColumnLayout> _container;
     // The context's stores; none without a context.
     TeskDB *database() const { return viewBase.database(); }
     TeskUser *user() const { return viewBase.user(); }
@@ -142,8 +130,6 @@ protected:
 private:
     EventDispatcher m_events;
     QPointer<TeskModalContainer> m_layer;
-    QSet<QQuickItem *> m_rootChildren;
-    QPointer<QQuickItem> m_skin;
     bool m_built = false;
     bool m_disposed = false;
 };

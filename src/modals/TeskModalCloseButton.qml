@@ -2,12 +2,12 @@ import QtQuick
 import Mirabind
 
 // The dialog's close button: a faint grey cross at the panel's top right corner, or in its dark
-// form a white cross on a dark disc. The dialog it sits on makes it and says which cross it shows.
+// form a white cross on a dark disc.
 TapSprite {
     id: button
 
-    readonly property string iconSource: (button.parent as TeskModal)?.closeIcon ?? "icon-close"
-    readonly property bool dark: (button.parent as TeskModal)?.darkClose ?? false
+    property string iconSource: "icon-close"
+    property bool dark: false
 
     Rectangle {
         anchors.centerIn: cross

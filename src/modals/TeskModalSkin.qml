@@ -1,7 +1,6 @@
 import QtQuick
 import Mirabind
 
-// The white rounded panel behind a dialog's content, made by the dialog it sits on.
+// The white rounded panel behind a dialog's content.
 NineScaleRectangle {
-    cornerSize: (parent as TeskModal)?.cornerSize ?? 0
 }

@@ -1,40 +1,41 @@
 #pragma once
 
+#include "modals/FormButtonModel.h"
 #include "modals/TeskModal.h"
 
 #include <functional>
 
 // A dialog that reads title, description, any other content, the form fields, then a column
-// of full-width buttons, whatever order they were made in.
-class TeskFormText;
-
+// of full-width buttons, whatever order they were given in. Its view puts them in a
+// TeskFormFrame, which shows the texts and the buttons of the model.
 class TeskModalWithForm : public TeskModal
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
+    Q_PROPERTY(bool hasTitle READ hasTitle NOTIFY titleChanged)
     Q_PROPERTY(QString description READ description WRITE setDescription NOTIFY descriptionChanged)
+    Q_PROPERTY(bool hasDescription READ hasDescription NOTIFY descriptionChanged)
     Q_PROPERTY(qreal buttonHeight READ getButtonHeight NOTIFY builtChanged)
+    Q_PROPERTY(FormButtonModel *buttonModel READ buttonModel CONSTANT)
 
 public:
     explicit TeskModalWithForm(QQuickItem *parent = nullptr);
 
-    QString title() const;
+    QString title() const { return m_title; }
     void setTitle(const QString &title);
-    QString description() const;
+    bool hasTitle() const { return m_hasTitle; }
+    QString description() const { return m_description; }
     void setDescription(const QString &description);
+    bool hasDescription() const { return m_hasDescription; }
     qreal getButtonHeight() const { return buttonHeight; }
+    FormButtonModel *buttonModel() const { return m_buttons; }
 
-    Q_INVOKABLE QQuickItem *addFormElement(QQuickItem *object);
-    // A rounded button of contentWidth by buttonHeight showing the label as given.
-    QQuickItem *createAndAddButton(const QString &label, uint color = 0x00B5FF, std::function<void()> callBack = {});
-    Q_INVOKABLE QQuickItem *addButton(QQuickItem *btn);
-    void reorderFormElements();
-
-    QQuickItem *titleField() const;
-    QQuickItem *descriptionField() const;
-    QQuickItem *form() const;
-    QQuickItem *buttons() const;
+    // A rounded button of contentWidth by buttonHeight showing the label as given, under the
+    // buttons made before it.
+    void createAndAddButton(const QString &label, uint color = 0x00B5FF, std::function<void()> callBack = {});
+    // A tap on the button at that row of the model.
+    Q_INVOKABLE void tapButton(int row);
 
 signals:
     void titleChanged();
@@ -43,16 +44,12 @@ signals:
 protected:
     void initialize() override;
 
-    QPointer<TeskFormText> txtTitle;
-    QPointer<TeskFormText> txtDescription;
-    QPointer<TeskColumnLayout> formContainer;
-    QPointer<TeskColumnLayout> buttonContainer;
     qreal buttonHeight = 0;
 
 private:
-    TeskFormText *makeText(const QString &view);
-    QString m_pendingTitle;
-    QString m_pendingDescription;
+    FormButtonModel *m_buttons;
+    QString m_title;
+    QString m_description;
     bool m_hasTitle = false;
     bool m_hasDescription = false;
 };

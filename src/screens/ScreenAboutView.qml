@@ -23,18 +23,23 @@ ScreenAbout {
         color: TeskColor.GRAY_TEXT
     }
 
-    component DebugGroup: TeskColumnLayout {
+    component DebugGroup: Column {
         id: group
 
         required property LocalizedText title
         property real titleSize
         property real columnWidth
+        property real gap
 
         signal send()
 
-        AboutTitle { width: group.columnWidth; pixelSize: group.titleSize; label: group.title }
+        width: group.columnWidth
+        spacing: group.gap
+
+        AboutTitle { x: (parent.width - width) / 2; width: group.columnWidth; pixelSize: group.titleSize; label: group.title }
 
         TeskModalButton {
+            x: (parent.width - width) / 2
             width: 0.8 * group.columnWidth
             text: "Send Debug Log"
             color: TeskColor.RED_ERROR
@@ -56,93 +61,104 @@ ScreenAbout {
         }
     }
 
-    Flickable {
-        id: page
+    TeskScreenFrame {
+        id: frame
 
-        width: screen.contentWidth
-        height: screen.contentHeight
-        contentWidth: width
-        contentHeight: column.height
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
+        screen: screen
 
-        TeskColumnLayout {
-            id: column
+        Flickable {
+            id: page
 
-            width: screen.stageWidth
-            padding: 0
-            topPadding: screen.ds
-            gap: screen.ds
+            width: screen.contentWidth
+            height: screen.contentHeight
+            contentWidth: width
+            contentHeight: column.height
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
 
-            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.aboutTitle }
-            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.aboutMain }
-            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.versionLine }
-            Item { width: 1; height: 0.75 * screen.ds }
-            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.privacyTitle }
-            PlainLine { width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To learn how we process your data, please visit:" }
+            Column {
+                id: column
 
-            TeskModalButton {
-                width: screen.columnWidth / 2
-                text: "PRIVACY POLICY"
-                color: "#000000"
-                onClicked: screen.onTapPrivacy()
-            }
+                width: screen.stageWidth
+                topPadding: screen.ds
+                spacing: screen.ds
 
-            PlainLine { width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To read the terms that govern the use of this app, please visit:" }
+                AboutTitle { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.aboutTitle }
+                SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.descSize; label: screen.aboutMain }
+                SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.descSize; label: screen.versionLine }
+                Item { x: (parent.width - width) / 2; width: 1; height: 0.75 * screen.ds }
+                AboutTitle { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.privacyTitle }
+                PlainLine { x: (parent.width - width) / 2; width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To learn how we process your data, please visit:" }
 
-            TeskModalButton {
-                width: screen.columnWidth / 2
-                text: "TERMS OF USE"
-                color: "#000000"
-                onClicked: screen.onTapTerms()
-            }
-
-            AboutTitle { width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.contactTitle }
-            SettingsDescription { width: screen.columnWidth; pixelSize: screen.descSize; label: screen.contactDesc }
-            DebugGroup {
-                visible: screen.debugSlot === ScreenAbout.BeforeIcons
-                gap: screen.ds
-                columnWidth: screen.columnWidth
-                titleSize: screen.titleSize
-                title: screen.debugTitle
-                onSend: screen.onTapSendDebugLog()
-            }
-
-            Row {
-                id: contactIcons
-
-                spacing: 0.4 * screen.iconHeight
-
-                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-email"); onTapped: screen.onTapContact(ScreenAbout.Email) }
-                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-facebook"); onTapped: screen.onTapContact(ScreenAbout.Facebook) }
-                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-twitter"); onTapped: screen.onTapContact(ScreenAbout.Twitter) }
-                ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-messenger"); onTapped: screen.onTapContact(ScreenAbout.Messenger) }
-            }
-
-            DebugGroup {
-                visible: screen.debugSlot === ScreenAbout.AfterIcons
-                gap: screen.ds
-                columnWidth: screen.columnWidth
-                titleSize: screen.titleSize
-                title: screen.debugTitle
-                onSend: screen.onTapSendDebugLog()
-            }
-
-            SettingsDescription {
-                id: txtCopyright
-
-                width: screen.columnWidth
-                pixelSize: screen.descSize
-                label: screen.copyright
-
-                TapSprite {
-                    anchors.fill: parent
-                    callback: function () { screen.onTapCopyright() }
+                TeskModalButton {
+                    x: (parent.width - width) / 2
+                    width: screen.columnWidth / 2
+                    text: "PRIVACY POLICY"
+                    color: "#000000"
+                    onClicked: screen.onTapPrivacy()
                 }
-            }
 
-            Item { width: 1; height: screen.ds }
+                PlainLine { x: (parent.width - width) / 2; width: screen.columnWidth; font: TeskFont.font(TeskFont.Lato, screen.descSize); text: "To read the terms that govern the use of this app, please visit:" }
+
+                TeskModalButton {
+                    x: (parent.width - width) / 2
+                    width: screen.columnWidth / 2
+                    text: "TERMS OF USE"
+                    color: "#000000"
+                    onClicked: screen.onTapTerms()
+                }
+
+                AboutTitle { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.titleSize; label: screen.contactTitle }
+                SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; pixelSize: screen.descSize; label: screen.contactDesc }
+                DebugGroup {
+                    x: (parent.width - width) / 2
+                    visible: screen.debugSlot === ScreenAbout.BeforeIcons
+                    gap: screen.ds
+                    columnWidth: screen.columnWidth
+                    titleSize: screen.titleSize
+                    title: screen.debugTitle
+                    onSend: screen.onTapSendDebugLog()
+                }
+
+                Row {
+                    id: contactIcons
+
+                    x: (parent.width - width) / 2
+                    spacing: 0.4 * screen.iconHeight
+
+                    ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-email"); onTapped: screen.onTapContact(ScreenAbout.Email) }
+                    ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-facebook"); onTapped: screen.onTapContact(ScreenAbout.Facebook) }
+                    ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-twitter"); onTapped: screen.onTapContact(ScreenAbout.Twitter) }
+                    ContactIcon { height: screen.iconHeight; source: TeskIcons.atlas("contact-messenger"); onTapped: screen.onTapContact(ScreenAbout.Messenger) }
+                }
+
+                DebugGroup {
+                    x: (parent.width - width) / 2
+                    visible: screen.debugSlot === ScreenAbout.AfterIcons
+                    gap: screen.ds
+                    columnWidth: screen.columnWidth
+                    titleSize: screen.titleSize
+                    title: screen.debugTitle
+                    onSend: screen.onTapSendDebugLog()
+                }
+
+                SettingsDescription {
+                    id: txtCopyright
+
+                    x: (parent.width - width) / 2
+                    width: screen.columnWidth
+                    pixelSize: screen.descSize
+                    label: screen.copyright
+
+                    TapSprite {
+                        anchors.fill: parent
+                        callback: function () { screen.onTapCopyright() }
+                    }
+                }
+
+                Item { x: (parent.width - width) / 2; width: 1; height: screen.ds }
+            }
         }
     }
 }

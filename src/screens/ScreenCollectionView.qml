@@ -8,209 +8,215 @@ ScreenCollection {
     readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
     readonly property real gap: Math.round(shp * 0.02)
 
-    Rectangle {
-        id: languageBar
+    TeskScreenFrame {
+        id: frame
 
-        readonly property real iconSize: Math.round(0.3 * height)
-        readonly property real tabWidth: 0.4 * width
+        screen: screen
 
-        width: screen.contentWidth
-        height: 1.25 * screen.mb
-        color: "#FFFFFF"
+        Rectangle {
+            id: languageBar
 
-        Row {
-            id: toggleGroup
+            readonly property real iconSize: Math.round(0.3 * height)
+            readonly property real tabWidth: 0.4 * width
 
-            anchors.horizontalCenter: parent.horizontalCenter
-            height: parent.height
+            width: screen.contentWidth
+            height: 1.25 * screen.mb
+            color: "#FFFFFF"
 
-            // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
-            // qmllint disable unqualified
-            Repeater {
-                model: screen.tabs
+            Row {
+                id: toggleGroup
 
-                delegate: Item {
-                    id: tab
+                anchors.horizontalCenter: parent.horizontalCenter
+                height: parent.height
 
-                    required property int index
-                    required property var modelData
-                    readonly property bool selected: screen.selectedTab === tab.index
+                // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
+                // qmllint disable unqualified
+                Repeater {
+                    model: screen.tabs
 
-                    width: languageBar.tabWidth + (tab.index === 0 ? 1 : 0)
-                    height: languageBar.height
+                    delegate: Item {
+                        id: tab
 
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: 0.5 * languageBar.iconSize
+                        required property int index
+                        required property var modelData
+                        readonly property bool selected: screen.selectedTab === tab.index
 
-                        Image {
+                        width: languageBar.tabWidth + (tab.index === 0 ? 1 : 0)
+                        height: languageBar.height
+
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 0.5 * languageBar.iconSize
+
+                            Image {
+                                anchors.verticalCenter: parent.verticalCenter
+                                height: languageBar.iconSize
+                                fillMode: Image.PreserveAspectFit
+                                sourceSize.height: height
+                                source: TeskIcons.atlas(tab.modelData.icon)
+                            }
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: tab.modelData.label
+                                textFormat: Text.PlainText
+                                color: tab.selected ? "#000000" : "#AAAAAA"
+                                font: TeskFont.font(TeskFont.PrimaryFontLight, 0.27 * languageBar.height)
+                            }
+                        }
+
+                        Rectangle {
+                            visible: tab.index === 0
+                            anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
+                            width: 1
                             height: languageBar.iconSize
-                            fillMode: Image.PreserveAspectFit
-                            sourceSize.height: height
-                            source: TeskIcons.atlas(tab.modelData.icon)
+                            color: Qt.rgba(0, 0, 0, 0.15)
                         }
 
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: tab.modelData.label
-                            textFormat: Text.PlainText
-                            color: tab.selected ? "#000000" : "#AAAAAA"
-                            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.27 * languageBar.height)
+                        TapSprite {
+                            anchors.fill: parent
+                            callback: function () { screen.onLanguageToggle(tab.index) }
                         }
                     }
+                }
+                // qmllint enable unqualified
+            }
 
-                    Rectangle {
-                        visible: tab.index === 0
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 1
-                        height: languageBar.iconSize
-                        color: Qt.rgba(0, 0, 0, 0.15)
-                    }
+            Rectangle {
+                id: languageButtonUnderline
 
-                    TapSprite {
-                        anchors.fill: parent
-                        callback: function () { screen.onLanguageToggle(tab.index) }
+                width: 0.4 * languageBar.tabWidth
+                height: 1
+                y: 0.8 * languageBar.height
+                x: toggleGroup.x + (screen.selectedTab + 0.5) * languageBar.tabWidth - width / 2
+                color: "#000000"
+
+                Behavior on x {
+                    NumberAnimation {
+                        duration: 500
+                        easing.type: Easing.OutCubic
                     }
                 }
             }
-            // qmllint enable unqualified
         }
 
         Rectangle {
-            id: languageButtonUnderline
+            id: totalBar
 
-            width: 0.4 * languageBar.tabWidth
-            height: 1
-            y: 0.8 * languageBar.height
-            x: toggleGroup.x + (screen.selectedTab + 0.5) * languageBar.tabWidth - width / 2
-            color: "#000000"
+            readonly property real textSize: Math.round(0.75 * 0.5 * screen.mb)
 
-            Behavior on x {
-                NumberAnimation {
-                    duration: 500
-                    easing.type: Easing.OutCubic
+            width: screen.contentWidth
+            height: screen.totalShown ? 0.5 * screen.mb : 0
+            visible: screen.totalShown
+            color: "#00B5FF"
+
+            Row {
+                anchors.centerIn: parent
+
+                Text {
+                    id: txtHave
+
+                    text: screen.haveText
+                    textFormat: Text.PlainText
+                    color: "#FFFFFF"
+                    font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
-            }
-        }
-    }
 
-    Rectangle {
-        id: totalBar
-
-        readonly property real textSize: Math.round(0.75 * 0.5 * screen.mb)
-
-        width: screen.contentWidth
-        height: screen.totalShown ? 0.5 * screen.mb : 0
-        visible: screen.totalShown
-        color: "#00B5FF"
-
-        Row {
-            anchors.centerIn: parent
-
-            Text {
-                id: txtHave
-
-                text: screen.haveText
-                textFormat: Text.PlainText
-                color: "#FFFFFF"
-                font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
-            }
-
-            Text {
-                text: "/"
-                textFormat: Text.PlainText
-                color: "#161616"
-                font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
-            }
-
-            Text {
-                id: txtNeed
-
-                text: screen.needText
-                textFormat: Text.PlainText
-                color: "#FFFFFF"
-                font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
-            }
-        }
-    }
-
-    ListView {
-        id: contentList
-
-        function place(position) {
-            const top = originY - topMargin
-            const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
-            return Math.min(Math.max(top + position, top), bottom)
-        }
-
-        width: screen.contentWidth
-        height: screen.contentHeight - languageBar.height - totalBar.height
-        clip: true
-        model: screen.treeModel
-        reuseItems: true
-        spacing: screen.gap
-        topMargin: screen.gap
-        bottomMargin: screen.gap
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        onContentYChanged: screen.listPosition = contentY - originY + topMargin
-
-        // qmllint disable unqualified
-        delegate: Item {
-            id: rowItem
-
-            required property var record
-            required property bool isBranch
-            required property bool isOpen
-            required property bool isSelected
-
-            width: ListView.view.width
-            height: loader.height
-
-            Loader {
-                id: loader
-
-                anchors.horizontalCenter: parent.horizontalCenter
-                sourceComponent: rowItem.isBranch ? seriesRow : setRow
-            }
-
-            Component {
-                id: seriesRow
-
-                CollectionSeriesListRendererView {
-                    pictures: screen.pictures
-                    rowData: rowItem.record
-                    isBranch: true
-                    isOpen: rowItem.isOpen
-                    isSelected: rowItem.isSelected
-                    owner: screen.treeModel
+                Text {
+                    text: "/"
+                    textFormat: Text.PlainText
+                    color: "#161616"
+                    font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
-            }
 
-            Component {
-                id: setRow
+                Text {
+                    id: txtNeed
 
-                CollectionSetListRendererView {
-                    pictures: screen.pictures
-                    rowData: rowItem.record
-                    isSelected: rowItem.isSelected
-                    owner: screen.treeModel
-                    onTriggered: item => screen.onTapRow(item)
+                    text: screen.needText
+                    textFormat: Text.PlainText
+                    color: "#FFFFFF"
+                    font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
             }
         }
 
-        // qmllint enable unqualified
+        ListView {
+            id: contentList
 
-        NumberAnimation {
-            id: scrollAnimation
+            function place(position) {
+                const top = originY - topMargin
+                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+                return Math.min(Math.max(top + position, top), bottom)
+            }
 
-            target: contentList
-            property: "contentY"
-            duration: 500
-            easing.type: Easing.OutCubic
+            width: screen.contentWidth
+            height: screen.contentHeight - languageBar.height - totalBar.height
+            clip: true
+            model: screen.treeModel
+            reuseItems: true
+            spacing: screen.gap
+            topMargin: screen.gap
+            bottomMargin: screen.gap
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            onContentYChanged: screen.listPosition = contentY - originY + topMargin
+
+            // qmllint disable unqualified
+            delegate: Item {
+                id: rowItem
+
+                required property var record
+                required property bool isBranch
+                required property bool isOpen
+                required property bool isSelected
+
+                width: ListView.view.width
+                height: loader.height
+
+                Loader {
+                    id: loader
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    sourceComponent: rowItem.isBranch ? seriesRow : setRow
+                }
+
+                Component {
+                    id: seriesRow
+
+                    CollectionSeriesListRendererView {
+                        pictures: screen.pictures
+                        rowData: rowItem.record
+                        isBranch: true
+                        isOpen: rowItem.isOpen
+                        isSelected: rowItem.isSelected
+                        owner: screen.treeModel
+                    }
+                }
+
+                Component {
+                    id: setRow
+
+                    CollectionSetListRendererView {
+                        pictures: screen.pictures
+                        rowData: rowItem.record
+                        isSelected: rowItem.isSelected
+                        owner: screen.treeModel
+                        onTriggered: item => screen.onTapRow(item)
+                    }
+                }
+            }
+
+            // qmllint enable unqualified
+
+            NumberAnimation {
+                id: scrollAnimation
+
+                target: contentList
+                property: "contentY"
+                duration: 500
+                easing.type: Easing.OutCubic
+            }
         }
     }
 

@@ -8,132 +8,138 @@ ScreenQRCodes {
     readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
     readonly property real gap: Math.round(shp * 0.02)
 
-    Rectangle {
-        id: actionBar
+    TeskScreenFrame {
+        id: frame
 
-        readonly property real iconSize: Math.round(0.3 * height)
+        screen: screen
 
-        width: screen.contentWidth
-        height: 1.5 * screen.mb
-        color: "#FFFFFF"
+        Rectangle {
+            id: actionBar
 
-        Row {
-            anchors.centerIn: parent
-            height: parent.height
-            spacing: 0.75 * actionBar.iconSize
+            readonly property real iconSize: Math.round(0.3 * height)
 
-            Item {
-                id: btnToggleSelect
+            width: screen.contentWidth
+            height: 1.5 * screen.mb
+            color: "#FFFFFF"
 
-                width: 0.4 * actionBar.width
-                height: actionBar.height
+            Row {
+                anchors.centerIn: parent
+                height: parent.height
+                spacing: 0.75 * actionBar.iconSize
 
-                Text {
-                    anchors.fill: parent
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    text: screen.selectLabel
-                    textFormat: Text.PlainText
-                    color: "#000000"
-                    font: TeskFont.font(screen.selectFace === "" ? TeskFont.PrimaryFont : screen.selectFace, 0.27 * actionBar.height)
-                }
+                Item {
+                    id: btnToggleSelect
 
-                TapSprite {
-                    anchors.fill: parent
-                    callback: function () { screen.onTapSelect() }
-                }
-            }
+                    width: 0.4 * actionBar.width
+                    height: actionBar.height
 
-            // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
-            // qmllint disable unqualified
-            Repeater {
-                model: screen.actionIcons
-
-                delegate: Row {
-                    id: action
-
-                    required property int index
-                    required property string modelData
-
-                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                    spacing: 0.75 * actionBar.iconSize
-
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 1
-                        height: actionBar.iconSize
-                        color: Qt.rgba(0, 0, 0, 0.15)
+                    Text {
+                        anchors.fill: parent
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        text: screen.selectLabel
+                        textFormat: Text.PlainText
+                        color: "#000000"
+                        font: TeskFont.font(screen.selectFace === "" ? TeskFont.PrimaryFont : screen.selectFace, 0.27 * actionBar.height)
                     }
 
-                    Image {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: actionBar.iconSize
-                        height: actionBar.iconSize
-                        fillMode: Image.PreserveAspectFit
-                        sourceSize.width: width
-                        source: TeskIcons.atlas(action.modelData)
+                    TapSprite {
+                        anchors.fill: parent
+                        callback: function () { screen.onTapSelect() }
+                    }
+                }
 
-                        TapSprite {
-                            // A finger-sized target around the small icon.
-                            anchors.centerIn: parent
-                            width: 2 * actionBar.iconSize
-                            height: actionBar.height
-                            callback: function () { screen.onTapAction(action.index) }
+                // Delegates reach the screen by id; qmllint 6.4 cannot follow ids into them.
+                // qmllint disable unqualified
+                Repeater {
+                    model: screen.actionIcons
+
+                    delegate: Row {
+                        id: action
+
+                        required property int index
+                        required property string modelData
+
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        spacing: 0.75 * actionBar.iconSize
+
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 1
+                            height: actionBar.iconSize
+                            color: Qt.rgba(0, 0, 0, 0.15)
+                        }
+
+                        Image {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: actionBar.iconSize
+                            height: actionBar.iconSize
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize.width: width
+                            source: TeskIcons.atlas(action.modelData)
+
+                            TapSprite {
+                                // A finger-sized target around the small icon.
+                                anchors.centerIn: parent
+                                width: 2 * actionBar.iconSize
+                                height: actionBar.height
+                                callback: function () { screen.onTapAction(action.index) }
+                            }
                         }
                     }
                 }
-            }
-            // qmllint enable unqualified
-        }
-    }
-
-    ListView {
-        id: contentList
-
-        function place(position) {
-            const top = originY - topMargin
-            const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
-            return Math.min(Math.max(top + position, top), bottom)
-        }
-
-        width: screen.contentWidth
-        height: screen.contentHeight - actionBar.height
-        clip: true
-        model: screen.listModel
-        reuseItems: true
-        spacing: screen.gap
-        topMargin: screen.gap
-        bottomMargin: screen.gap
-        flickableDirection: Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        onContentYChanged: screen.listPosition = contentY - originY + topMargin
-
-        delegate: Item {
-            id: rowItem
-
-            required property var record
-            required property int index
-
-            width: ListView.view.width
-            height: codeRow.height
-
-            QRListRendererView {
-                id: codeRow
-
-                anchors.horizontalCenter: parent.horizontalCenter
-                rowData: rowItem.record
-                index: rowItem.index
-                owner: screen // qmllint disable unqualified
+                // qmllint enable unqualified
             }
         }
 
-        NumberAnimation {
-            id: scrollAnimation
+        ListView {
+            id: contentList
 
-            target: contentList
-            property: "contentY"
-            duration: 500
-            easing.type: Easing.OutCubic
+            function place(position) {
+                const top = originY - topMargin
+                const bottom = Math.max(top, originY + contentHeight + bottomMargin - height)
+                return Math.min(Math.max(top + position, top), bottom)
+            }
+
+            width: screen.contentWidth
+            height: screen.contentHeight - actionBar.height
+            clip: true
+            model: screen.listModel
+            reuseItems: true
+            spacing: screen.gap
+            topMargin: screen.gap
+            bottomMargin: screen.gap
+            flickableDirection: Flickable.VerticalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            onContentYChanged: screen.listPosition = contentY - originY + topMargin
+
+            delegate: Item {
+                id: rowItem
+
+                required property var record
+                required property int index
+
+                width: ListView.view.width
+                height: codeRow.height
+
+                QRListRendererView {
+                    id: codeRow
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    rowData: rowItem.record
+                    index: rowItem.index
+                    owner: screen // qmllint disable unqualified
+                }
+            }
+
+            NumberAnimation {
+                id: scrollAnimation
+
+                target: contentList
+                property: "contentY"
+                duration: 500
+                easing.type: Easing.OutCubic
+            }
         }
     }
 

@@ -9,84 +9,90 @@ ScreenSeries {
     readonly property real stageWidth: TeskStage.root.stageWidth
     readonly property real gap: Math.round(shp * 0.025)
 
-    Rectangle {
-        id: listPanel
+    TeskScreenFrame {
+        id: frame
 
-        width: screen.contentWidth
-        height: screen.contentHeight
-        visible: screen.listShown
-        color: screen.searchMode ? "#F8F8F8" : "#FFFFFF"
+        screen: screen
 
-        ListView {
-            id: contentList
+        Rectangle {
+            id: listPanel
 
-            anchors.fill: parent
-            clip: true
-            model: screen.listModel
-            reuseItems: true
-            spacing: screen.gap
-            topMargin: screen.gap
-            bottomMargin: screen.gap
-            delegate: screen.searchMode ? searchRow : seriesRow
-            onContentYChanged: screen.listPosition = contentY - originY + topMargin
+            width: screen.contentWidth
+            height: screen.contentHeight
+            visible: screen.listShown
+            color: screen.searchMode ? "#F8F8F8" : "#FFFFFF"
 
-            Basic.ScrollBar.vertical: TeskScrollBar {
-                visible: screen.searchMode && size < 1
-                topPadding: TeskStage.root.MENUBAR_HEIGHT
-                bottomPadding: TeskStage.root.MENUBAR_HEIGHT
-            }
+            ListView {
+                id: contentList
 
-            TeskListScroller {
-                id: scroller
+                anchors.fill: parent
+                clip: true
+                model: screen.listModel
+                reuseItems: true
+                spacing: screen.gap
+                topMargin: screen.gap
+                bottomMargin: screen.gap
+                delegate: screen.searchMode ? searchRow : seriesRow
+                onContentYChanged: screen.listPosition = contentY - originY + topMargin
 
-                view: contentList
+                Basic.ScrollBar.vertical: TeskScrollBar {
+                    visible: screen.searchMode && size < 1
+                    topPadding: TeskStage.root.MENUBAR_HEIGHT
+                    bottomPadding: TeskStage.root.MENUBAR_HEIGHT
+                }
+
+                TeskListScroller {
+                    id: scroller
+
+                    view: contentList
+                }
             }
         }
-    }
 
-    Item {
-        id: searchPrompt
+        Item {
+            id: searchPrompt
 
-        readonly property real pictureHeight: screen.shp * 0.075
+            readonly property real pictureHeight: screen.shp * 0.075
 
-        width: screen.contentWidth
-        height: screen.contentHeight
-        visible: screen.promptShown
+            width: screen.contentWidth
+            height: screen.contentHeight
+            visible: screen.promptShown
 
-        Column {
-            anchors.centerIn: parent
-            spacing: screen.shp * 0.01
+            Column {
+                anchors.centerIn: parent
+                spacing: screen.shp * 0.01
 
-            Image {
-                anchors.horizontalCenter: parent.horizontalCenter
-                height: searchPrompt.pictureHeight
-                fillMode: Image.PreserveAspectFit
-                sourceSize.height: height
-                source: TeskIcons.atlas("search-database")
-            }
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    height: searchPrompt.pictureHeight
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize.height: height
+                    source: TeskIcons.atlas("search-database")
+                }
 
-            Text {
-                id: txtTitle
+                Text {
+                    id: txtTitle
 
-                width: 0.7 * screen.contentWidth
-                wrapMode: Text.Wrap
-                text: screen.txtSearchTitle.text
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                color: TeskColor.GRAY_DARK
-                font: TeskFont.font(screen.txtSearchTitle.face, 0.35 * searchPrompt.pictureHeight)
-            }
+                    width: 0.7 * screen.contentWidth
+                    wrapMode: Text.Wrap
+                    text: screen.txtSearchTitle.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: TeskColor.GRAY_DARK
+                    font: TeskFont.font(screen.txtSearchTitle.face, 0.35 * searchPrompt.pictureHeight)
+                }
 
-            Text {
-                id: txtDescription
+                Text {
+                    id: txtDescription
 
-                width: 0.7 * screen.contentWidth
-                wrapMode: Text.Wrap
-                text: screen.txtSearchDescription.text
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                color: TeskColor.GRAY_TEXT
-                font: TeskFont.font(screen.txtSearchDescription.face, 0.25 * searchPrompt.pictureHeight)
+                    width: 0.7 * screen.contentWidth
+                    wrapMode: Text.Wrap
+                    text: screen.txtSearchDescription.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    color: TeskColor.GRAY_TEXT
+                    font: TeskFont.font(screen.txtSearchDescription.face, 0.25 * searchPrompt.pictureHeight)
+                }
             }
         }
     }

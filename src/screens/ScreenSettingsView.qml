@@ -14,165 +14,180 @@ ScreenSettings {
     readonly property real spacerLine: ds * 0.75
     readonly property real buttonWidth: columnWidth / 2
 
-    TeskColumnLayout {
-        id: content
+    TeskScrollScreenFrame {
+        id: frame
 
-        width: screen.stageWidth
-        padding: 0
-        topPadding: screen.ds
-        gap: screen.ds
+        screen: screen
 
-        Text {
-            id: titleLanguage
+        Column {
+            id: content
 
-            width: screen.columnWidth
-            text: "LANGUAGE"
-            textFormat: Text.PlainText
-            color: TeskColor.GRAY_DARK
-            font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.titleSize)
-        }
+            width: screen.stageWidth
+            topPadding: screen.ds
+            spacing: screen.ds
 
-        Item {
-            id: langGroup
+            Text {
+                id: titleLanguage
 
-            readonly property real barHeight: screen.mb * 1.25
-            readonly property real gap: Math.round(barHeight * 0.6)
-            readonly property real diameter: screen.columnWidth / 12
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                text: "LANGUAGE"
+                textFormat: Text.PlainText
+                color: TeskColor.GRAY_DARK
+                font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.titleSize)
+            }
 
-            width: screen.columnWidth
-            height: barHeight
+            Item {
+                id: langGroup
 
-            Row {
-                anchors.centerIn: parent
-                spacing: langGroup.gap
+                x: (parent.width - width) / 2
+                readonly property real barHeight: screen.mb * 1.25
+                readonly property real gap: Math.round(barHeight * 0.6)
+                readonly property real diameter: screen.columnWidth / 12
 
-                Repeater {
-                    model: screen.languages
+                width: screen.columnWidth
+                height: barHeight
 
-                    delegate: Rectangle {
-                        id: flagButton
+                Row {
+                    anchors.centerIn: parent
+                    spacing: langGroup.gap
 
-                        required property var modelData
-                        readonly property bool selected: screen.selectedLanguage === flagButton.modelData.code // qmllint disable unqualified
+                    Repeater {
+                        model: screen.languages
 
-                        width: langGroup.diameter // qmllint disable unqualified
-                        height: langGroup.diameter // qmllint disable unqualified
-                        radius: width / 2
-                        color: selected ? TeskColor.BLUE : "#F1F1F1"
+                        delegate: Rectangle {
+                            id: flagButton
 
-                        Image {
-                            anchors.centerIn: parent
-                            height: 0.75 * langGroup.gap // qmllint disable unqualified
-                            fillMode: Image.PreserveAspectFit
-                            sourceSize.height: height
-                            source: TeskIcons.atlas(flagButton.modelData.flag)
-                        }
+                            required property var modelData
+                            readonly property bool selected: screen.selectedLanguage === flagButton.modelData.code // qmllint disable unqualified
 
-                        TapSprite {
-                            anchors.fill: parent
-                            callback: function () { screen.onSelectLanguage(flagButton.modelData.code) }
+                            width: langGroup.diameter // qmllint disable unqualified
+                            height: langGroup.diameter // qmllint disable unqualified
+                            radius: width / 2
+                            color: selected ? TeskColor.BLUE : "#F1F1F1"
+
+                            Image {
+                                anchors.centerIn: parent
+                                height: 0.75 * langGroup.gap // qmllint disable unqualified
+                                fillMode: Image.PreserveAspectFit
+                                sourceSize.height: height
+                                source: TeskIcons.atlas(flagButton.modelData.flag)
+                            }
+
+                            TapSprite {
+                                anchors.fill: parent
+                                callback: function () { screen.onSelectLanguage(flagButton.modelData.code) }
+                            }
                         }
                     }
                 }
             }
+
+            Item { x: (parent.width - width) / 2; width: 1; height: screen.spacerLine * 1 }
+
+            SettingsTitle { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.titleRefresh; pixelSize: screen.titleSize }
+            SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.descRefresh; pixelSize: screen.descSize }
+
+            Text {
+                id: txtDBLastUpdated
+
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.txtDBLastUpdated
+                textFormat: Text.PlainText
+                color: TeskColor.GRAY_DARK
+                font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.ds)
+            }
+
+            TeskModalButton {
+                id: btnRefresh
+
+                x: (parent.width - width) / 2
+                width: screen.buttonWidth
+                text: screen.btnRefresh.text
+                color: TeskColor.GREEN_MONEY
+                onClicked: screen.onTapRefresh()
+            }
+
+            Item { x: (parent.width - width) / 2; width: 1; height: screen.spacerLine * 2 }
+
+            SettingsTitle { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.titleCollection; pixelSize: screen.titleSize }
+
+            SettingsSwitchRow {
+                id: variantRow
+
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                switchSize: 2 * screen.ds
+                label: screen.variantLabel
+                checked: screen.variantToggle
+                onToggled: on => screen.variantToggle = on
+            }
+
+            SettingsSwitchRow {
+                id: secretRow
+
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                switchSize: 2 * screen.ds
+                label: screen.secretLabel
+                checked: screen.secretToggle
+                onToggled: on => screen.secretToggle = on
+            }
+
+            SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.descReset; pixelSize: screen.descSize }
+
+            TeskModalButton {
+                id: btnCollection
+
+                x: (parent.width - width) / 2
+                width: screen.buttonWidth
+                text: screen.btnCollection.text
+                color: TeskColor.RED_ERROR
+                onClicked: screen.onTapResetCollection()
+            }
+
+            Item { x: (parent.width - width) / 2; width: 1; height: screen.spacerLine * 2 }
+
+            SettingsTitle { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.titleCache; pixelSize: screen.titleSize }
+            SettingsDescription { x: (parent.width - width) / 2; width: screen.columnWidth; label: screen.descCache; pixelSize: screen.descSize }
+
+            SettingsSwitchRow {
+                id: cacheRow
+
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                switchSize: 2 * screen.ds
+                label: screen.cacheLabel
+                checked: screen.cacheToggle
+                onToggled: on => screen.cacheToggle = on
+            }
+
+            Text {
+                id: txtCacheSize
+
+                x: (parent.width - width) / 2
+                width: screen.columnWidth
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.txtCacheSize
+                textFormat: Text.PlainText
+                color: TeskColor.GRAY_DARK
+                font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.ds)
+            }
+
+            TeskModalButton {
+                id: btnCache
+
+                x: (parent.width - width) / 2
+                width: screen.buttonWidth
+                text: screen.btnCache.text
+                color: TeskColor.BLUE
+                onClicked: screen.onTapCache()
+            }
+
+            // The bottom padding.
+            Item { x: (parent.width - width) / 2; width: 1; height: screen.mb - screen.ds }
         }
-
-        Item { width: 1; height: screen.spacerLine * 1 }
-
-        SettingsTitle { width: screen.columnWidth; label: screen.titleRefresh; pixelSize: screen.titleSize }
-        SettingsDescription { width: screen.columnWidth; label: screen.descRefresh; pixelSize: screen.descSize }
-
-        Text {
-            id: txtDBLastUpdated
-
-            width: screen.columnWidth
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.txtDBLastUpdated
-            textFormat: Text.PlainText
-            color: TeskColor.GRAY_DARK
-            font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.ds)
-        }
-
-        TeskModalButton {
-            id: btnRefresh
-
-            width: screen.buttonWidth
-            text: screen.btnRefresh.text
-            color: TeskColor.GREEN_MONEY
-            onClicked: screen.onTapRefresh()
-        }
-
-        Item { width: 1; height: screen.spacerLine * 2 }
-
-        SettingsTitle { width: screen.columnWidth; label: screen.titleCollection; pixelSize: screen.titleSize }
-
-        SettingsSwitchRow {
-            id: variantRow
-
-            width: screen.columnWidth
-            switchSize: 2 * screen.ds
-            label: screen.variantLabel
-            checked: screen.variantToggle
-            onToggled: on => screen.variantToggle = on
-        }
-
-        SettingsSwitchRow {
-            id: secretRow
-
-            width: screen.columnWidth
-            switchSize: 2 * screen.ds
-            label: screen.secretLabel
-            checked: screen.secretToggle
-            onToggled: on => screen.secretToggle = on
-        }
-
-        SettingsDescription { width: screen.columnWidth; label: screen.descReset; pixelSize: screen.descSize }
-
-        TeskModalButton {
-            id: btnCollection
-
-            width: screen.buttonWidth
-            text: screen.btnCollection.text
-            color: TeskColor.RED_ERROR
-            onClicked: screen.onTapResetCollection()
-        }
-
-        Item { width: 1; height: screen.spacerLine * 2 }
-
-        SettingsTitle { width: screen.columnWidth; label: screen.titleCache; pixelSize: screen.titleSize }
-        SettingsDescription { width: screen.columnWidth; label: screen.descCache; pixelSize: screen.descSize }
-
-        SettingsSwitchRow {
-            id: cacheRow
-
-            width: screen.columnWidth
-            switchSize: 2 * screen.ds
-            label: screen.cacheLabel
-            checked: screen.cacheToggle
-            onToggled: on => screen.cacheToggle = on
-        }
-
-        Text {
-            id: txtCacheSize
-
-            width: screen.columnWidth
-            horizontalAlignment: Text.AlignHCenter
-            text: screen.txtCacheSize
-            textFormat: Text.PlainText
-            color: TeskColor.GRAY_DARK
-            font: TeskFont.font(screen.statusFace === "" ? TeskFont.PrimaryFont : screen.statusFace, screen.ds)
-        }
-
-        TeskModalButton {
-            id: btnCache
-
-            width: screen.buttonWidth
-            text: screen.btnCache.text
-            color: TeskColor.BLUE
-            onClicked: screen.onTapCache()
-        }
-
-        // The bottom padding.
-        Item { width: 1; height: screen.mb - screen.ds }
     }
 }

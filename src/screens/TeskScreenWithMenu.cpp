@@ -1,6 +1,5 @@
 #include "screens/TeskScreenWithMenu.h"
 
-#include "core/ViewFactory.h"
 #include "ui/TeskMenuBar.h"
 
 TeskScreenWithMenu::TeskScreenWithMenu(QQuickItem *parent)
@@ -16,18 +15,25 @@ QString TeskScreenWithMenu::menuBarRightButton() const
 void TeskScreenWithMenu::initialize()
 {
     TeskScreen::initialize();
-    menuBar = TeskMenuBar::create(menuBarTitle(), menuBarRightButton(), this);
     if (!menuBar)
         return;
+    const QString title = menuBarTitle();
+    if (!title.isEmpty())
+        menuBar->setTitle(title);
+    menuBar->setRightMenuButton(menuBarRightButton());
     menuBar->events()->addEventListener(TeskMenuBar::TAPPED_MENU, this,
                                         [this](const Event &) { events()->dispatchEvent(PEEK_MENU); });
     menuBar->events()->addEventListener(TeskMenuBar::TAPPED_HEADER, this, [this](const Event &) { onTapHeader(); });
-    const auto children = childItems();
-    if (!children.isEmpty() && children.constFirst() != menuBar)
-        menuBar->stackBefore(children.constFirst());
     contentHeight -= menuBar->height();
-    emit menuBarChanged();
     emit contentSizeChanged();
+}
+
+void TeskScreenWithMenu::setMenuBar(TeskMenuBar *bar)
+{
+    if (menuBar == bar)
+        return;
+    menuBar = bar;
+    emit menuBarChanged();
 }
 
 void TeskScreenWithMenu::onTapHeader() {}

@@ -1,10 +1,11 @@
 import QtQuick
 import Mirabind
 
+// The scroll pane of a scroll screen: the content it is given in one column that scrolls.
 TeskScrollPane {
     id: pane
 
-    column: column
+    default property alias content: column.data
 
     function scroll(position, durationMs) {
         scrollAnimation.stop()
@@ -25,11 +26,10 @@ TeskScrollPane {
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
 
-        TeskColumnLayout {
+        Column {
             id: column
 
             width: pane.width
-            centred: false
         }
     }
 

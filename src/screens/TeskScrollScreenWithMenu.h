@@ -6,29 +6,23 @@
 
 class TeskScrollPane;
 
-// A header screen whose content scrolls: every child after the base build goes into one
-// vertical scroll pane below the bar.
+// A header screen whose content scrolls: its view declares the content in a
+// TeskScrollScreenFrame, one vertical scroll pane below the bar that fills the rest of the screen.
 class TeskScrollScreenWithMenu : public TeskScreenWithMenu
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickItem *scrollPane READ getScrollPane NOTIFY scrollPaneChanged)
+    Q_PROPERTY(TeskScrollPane *scrollPane READ getScrollPane WRITE setScrollPane NOTIFY scrollPaneChanged)
 
 public:
     explicit TeskScrollScreenWithMenu(QQuickItem *parent = nullptr);
 
-    QQuickItem *getScrollPane() const;
-    // The column inside the pane that scrolls.
-    QQuickItem *paneContent() const;
-
-    void addChild(QQuickItem *child) override;
-    void removeChild(QQuickItem *child, bool dispose = false) override;
+    TeskScrollPane *getScrollPane() const;
+    void setScrollPane(TeskScrollPane *pane);
 
 signals:
     void scrollPaneChanged();
 
 protected:
-    void initialize() override;
-
     QPointer<TeskScrollPane> scrollPane;
 };

@@ -23,17 +23,27 @@ QSizeF Overlays::stageSize() const
             m_root->height() > 0 ? m_root->height() : BaseApplication::stageHeight};
 }
 
-void Overlays::createPopUpLayer()
+void Overlays::setDeclaredLayers(TeskModalContainer *popUpLayer, QQuickItem *loadingOverlay)
 {
-    m_popUpLayer = new TeskModalContainer(m_root);
+    m_declaredPopUpLayer = popUpLayer;
+    m_declaredLoadingOverlay = loadingOverlay;
+}
+
+void Overlays::setUpPopUpLayer()
+{
+    m_popUpLayer = m_declaredPopUpLayer;
+    if (!m_popUpLayer) {
+        qWarning("Overlays: the root's view declares no pop-up layer");
+        return;
+    }
     m_popUpLayer->setZ(Z_POPUP_LAYER);
     m_popUpLayer->setOverlayFactory([] { return createView<QQuickItem>(QStringLiteral("Scrim")); });
     fit();
 }
 
-void Overlays::createLoadingOverlay()
+void Overlays::setUpLoadingOverlay()
 {
-    m_loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), m_root, qmlEngine(m_root));
+    m_loadingOverlay = m_declaredLoadingOverlay;
     if (m_loadingOverlay) {
         m_loadingOverlay->setVisible(false);
         m_loadingOverlay->setZ(Z_POPUP_LAYER);
@@ -115,7 +125,7 @@ void Overlays::setShowLoading(bool show)
         return;
     }
     if (!m_loadingOverlay) {
-        m_loadingOverlay = createView<QQuickItem>(QStringLiteral("LoadingOverlay"), m_root, qmlEngine(m_root));
+        m_loadingOverlay = m_declaredLoadingOverlay;
         if (!m_loadingOverlay)
             return;
         fit();

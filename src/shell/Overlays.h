@@ -25,12 +25,15 @@ class Overlays : public QObject, public PopUps
 public:
     using AlertCallback = PopUps::AlertCallback;
 
-    // Both layers are made on root, the application item, and fill its stage. A dialog shown
-    // here is handed the context.
+    // Both layers are declared by the view of root, the application item, and fill its stage.
+    // A dialog shown here is handed the context.
     Overlays(QQuickItem *root, AppContext *context);
 
-    void createPopUpLayer();
-    void createLoadingOverlay();
+    // The layers as declared; each joins when it is set up (the overlay at its first showing
+    // if that comes first).
+    void setDeclaredLayers(TeskModalContainer *popUpLayer, QQuickItem *loadingOverlay);
+    void setUpPopUpLayer();
+    void setUpLoadingOverlay();
     // Sizes both layers to the stage.
     void fit();
 
@@ -56,6 +59,8 @@ private:
 
     QQuickItem *m_root;
     AppContext *m_context;
+    QPointer<TeskModalContainer> m_declaredPopUpLayer;
+    QPointer<QQuickItem> m_declaredLoadingOverlay;
     QPointer<TeskModalContainer> m_popUpLayer;
     QPointer<QQuickItem> m_loadingOverlay;
 };

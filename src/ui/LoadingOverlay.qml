@@ -24,7 +24,8 @@ Item {
         width: overlay.side
         height: overlay.side
         sourceSize.width: overlay.side
-        source: TeskIcons.tinted("eclipse-loader/frame-" + (overlay.frame < 10 ? "0" : "") + overlay.frame, "#FFFFFF")
+        // Asked for while shown: the overlay is made before the atlas the frames come from.
+        source: overlay.visible ? TeskIcons.tinted("eclipse-loader/frame-" + (overlay.frame < 10 ? "0" : "") + overlay.frame, "#FFFFFF") : ""
     }
 
     Timer {

@@ -14,7 +14,6 @@ void ScreenDrawers::setContent(QQuickItem *content)
         return;
     m_content = content;
     if (content) {
-        content->setParentItem(this);
         content->setZ(0);
         fitContent();
     }

@@ -4,7 +4,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The drawer container: its content (the screen navigator) fills it, and a drawer slides in
+// The drawer container: its content (the screen navigator, declared in it) fills it, and a drawer slides in
 // from the left over the content. A drag that starts on a narrow strip at the content's left
 // edge opens the drawer; while the container is switched off nothing opens it by dragging.
 class ScreenDrawers : public QQuickItem

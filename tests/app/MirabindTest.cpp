@@ -3,6 +3,7 @@
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
 #include "core/TextureCache.h"
+#include "core/ViewUrl.h"
 #include "network/AMFLoader.h"
 #include "network/amf/AmfReader.h"
 #include "objects/TeskDB.h"
@@ -14,6 +15,7 @@
 #include "platform/PlatformServices.h"
 #include "ui/base/AppContext.h"
 #include "ui/components/PictureCaches.h"
+#include "ui/components/TeskIcons.h"
 #include "utils/LocaleLang.h"
 
 #include "AppStateGuard.h"
@@ -21,6 +23,8 @@
 #include "TestSupport.h"
 
 #include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 #include <gtest/gtest.h>
@@ -82,7 +86,14 @@ protected:
     }
     Mirabind *start()
     {
-        app = std::make_unique<Mirabind>();
+        // From its view, which declares the layers the start fills.
+        TeskIcons::installImageProviders(&engine);
+        QQmlComponent component(&engine, viewUrl(QStringLiteral("MirabindView")));
+        app.reset(qobject_cast<Mirabind *>(component.create()));
+        EXPECT_TRUE(app) << qPrintable(component.errorString());
+        if (!app)
+            return nullptr;
+        QQmlEngine::setObjectOwnership(app.get(), QQmlEngine::CppOwnership);
         app->setParentItem(window.contentItem());
         EXPECT_TRUE(testsupport::waitFor([&] { return app->isAppStarted(); }));
         return app.get();
@@ -92,6 +103,7 @@ protected:
     testsupport::ScratchDir storage;
     ActivationTracker tracker{true};
     QQuickWindow window;
+    QQmlEngine engine;
     QStringList log;
     FakeDeviceInfo *device = nullptr;
     FakeNativeDefaults *defaults = nullptr;

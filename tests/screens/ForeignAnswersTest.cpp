@@ -3,6 +3,7 @@
 // search screen, a dialog, the collection's update and its upload each end with their alert and
 // no loading overlay left, long before any time-out.
 #include "ScreensFixture.h"
+#include "AppView.h"
 
 #include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
@@ -25,9 +26,7 @@ class CallingDialog : public TeskModal
 public:
     CallingDialog()
     {
-        auto *content = new QQuickItem;
-        content->setSize({300, 200});
-        addChild(content);
+        testsupport::frameTestDialog(this, qmlEngine(Mirabind::instance));
     }
     void send(const QString &method)
     {

@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "AppView.h"
 
 #include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
@@ -23,9 +24,7 @@ public:
     explicit PlainDialog(bool blockClose)
     {
         _blockClose = blockClose;
-        auto *content = new QQuickItem;
-        content->setSize({300, 200});
-        addChild(content);
+        testsupport::frameTestDialog(this, qmlEngine(Mirabind::instance));
     }
 };
 

@@ -21,10 +21,35 @@
 #include <QTest>
 
 #include "modals/ModalWhatsNew.h"
+#include "modals/TeskModal.h"
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+QQuickItem *frameTestView(QQuickItem *view, const QString &property, const QByteArray &qml, QQmlEngine *engine)
+{
+    QQmlComponent component(engine);
+    // Beside the module's views, so that its QML components resolve as they do for them.
+    component.setData(qml, QUrl(QStringLiteral("qrc:/Mirabind/TestFrame.qml")));
+    auto *frame = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{property, QVariant::fromValue<QObject *>(view)}}));
+    EXPECT_TRUE(frame) << qPrintable(component.errorString());
+    if (!frame)
+        return nullptr;
+    frame->setParent(view);
+    frame->setParentItem(view);
+    return frame;
+}
+
+void frameTestDialog(TeskModal *dialog, QQmlEngine *engine)
+{
+    frameTestView(dialog, QStringLiteral("dialog"), R"(
+        import QtQuick
+        import Mirabind
+        TeskModalFrame { Item { width: 300; height: 200 } }
+    )", engine);
+}
 
 void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engine,
                   std::unique_ptr<QQuickWindow> &window, Mirabind *&app, bool whatsNewSeen)

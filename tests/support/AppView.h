@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include <memory>
 
 class ActivationTracker;
 class Mirabind;
+class TeskModal;
 
 namespace testsupport {
 
@@ -19,5 +21,11 @@ void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engin
                   std::unique_ptr<QQuickWindow> &window, Mirabind *&app, bool whatsNewSeen = true);
 // Takes it down again in the order Qt needs (the root before its window and engine).
 void stopAppView(std::unique_ptr<QQmlEngine> &engine, std::unique_ptr<QQuickWindow> &window, Mirabind *&app);
+
+// Gives a screen or dialog class made in a test (it has none of its own) what a view would
+// declare: the frame the QML names (its root), with the class in the frame's property.
+QQuickItem *frameTestView(QQuickItem *view, const QString &property, const QByteArray &qml, QQmlEngine *engine);
+// The dialog frame around one plain item of 300×200.
+void frameTestDialog(TeskModal *dialog, QQmlEngine *engine);
 
 } // namespace testsupport

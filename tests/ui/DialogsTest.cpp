@@ -1,9 +1,11 @@
 #include "UiFixture.h"
+#include "AppView.h"
 
 #include "modals/ModalAvatarEditor.h"
 #include "modals/TeskAlert.h"
 #include "modals/TeskModal.h"
 #include "modals/TeskModalContainer.h"
+#include "modals/TeskFormText.h"
 #include "modals/TeskModalWithForm.h"
 #include "network/AMFLoader.h"
 #include "objects/TeskUser.h"
@@ -23,14 +25,17 @@ public:
     {
         _disposeOnClose = disposeOnClose;
         _blockClose = blockClose;
-        auto *content = new QQuickItem;
-        content->setSize({300, 200});
-        addChild(content);
+        testsupport::frameTestDialog(this, qmlEngine(Mirabind::instance));
     }
-    int added = 0, removed = 0;
+    int added = 0, removed = 0, builds = 0;
     using TeskModal::callAMFMethod;
 
 protected:
+    void initialize() override
+    {
+        ++builds;
+        TeskModal::initialize();
+    }
     void onAddedToStage() override { ++added; }
     void onRemovedFromStage() override { ++removed; }
 };
@@ -50,6 +55,42 @@ public:
     }
     QPointF backdropPoint() const { return {10, 10}; }
     QStringList closeLog;
+
+    // A form dialog as a view declares it: one item of other content, one form field.
+    TeskModalWithForm *formDialog()
+    {
+        return qobject_cast<TeskModalWithForm *>(makeFromQml(R"(
+            import QtQuick
+            import Mirabind
+            TeskModalWithForm {
+                id: dialog
+                TeskFormFrame {
+                    form: dialog
+                    formFields: Item { objectName: "field"; width: 200; height: 40 }
+                    Item { objectName: "other"; width: 100; height: 20 }
+                }
+            })"));
+    }
+    static QQuickItem *buttonLabelled(QQuickItem *root, const QString &label)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->inherits("QQuickButton") && child->property("text").toString() == label)
+                return child;
+            if (QQuickItem *found = buttonLabelled(child, label))
+                return found;
+        }
+        return nullptr;
+    }
+    static QQuickItem *formText(QQuickItem *root, const QString &text)
+    {
+        const auto texts = root->findChildren<TeskFormText *>();
+        for (TeskFormText *item : texts) {
+            if (item->text() == text && item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+    static qreal sceneY(QQuickItem *item) { return item->mapToScene({0, 0}).y(); }
 };
 
 TEST_F(Dialogs, ClosingProtocolByFlags)
@@ -89,13 +130,12 @@ TEST_F(Dialogs, KeptDialogShowsAgainWithItsStateAndBuildsOnce)
     FlagDialog dialog(false, false);
     app->showModal(&dialog);
     settle();
-    QQuickItem *panel = dialog.panel();
-    ASSERT_TRUE(panel);
+    ASSERT_TRUE(dialog.isBuilt());
     EXPECT_EQ(dialog.width(), 486); // round(0.9 × 540)
     dialog.closeModal();
     app->showModal(&dialog);
     settle();
-    EXPECT_EQ(dialog.panel(), panel);
+    EXPECT_EQ(dialog.builds, 1);
     EXPECT_EQ(dialog.added, 2);
     EXPECT_EQ(dialog.removed, 1);
     dialog.closeModal();
@@ -208,11 +248,17 @@ TEST_F(Dialogs, TheAvatarEditorsCrossStandsOutOnADarkPictureAndOnALightOne)
         editor->setImage(picture);
         app->showModal(editor);
         settle();
+        // The cross sits in the frame the editor's view wraps around its content.
         QQuickItem *cross = nullptr;
-        for (QQuickItem *child : editor->childItems()) {
-            if (QByteArray(child->metaObject()->className()).startsWith("TeskModalCloseButton"))
-                cross = child;
-        }
+        std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (QByteArray(child->metaObject()->className()).startsWith("TeskModalCloseButton"))
+                    cross = child;
+                else
+                    find(child);
+            }
+        };
+        find(editor);
         ASSERT_TRUE(cross);
         // The white strokes, and the dark ground around them, whatever the picture below.
         const QRect area = cross->mapRectToScene(cross->boundingRect()).toRect();
@@ -266,25 +312,25 @@ TEST_F(Dialogs, AlertOverTheLoadingOverlayTakesTheTap)
 
 TEST_F(Dialogs, FormReadsTitleDescriptionFormButtonsWhateverTheOrder)
 {
-    QPointer<TeskModalWithForm> dialog = new TeskModalWithForm;
+    QPointer<TeskModalWithForm> dialog = formDialog();
+    ASSERT_TRUE(dialog);
     app->showModal(dialog);
     settle();
     int taps = 0;
-    QQuickItem *button = dialog->createAndAddButton("Delete", 0xFB493B, [&] { ++taps; });
-    auto *field = new QQuickItem;
-    field->setSize({200, 40});
-    dialog->addFormElement(field);
+    dialog->createAndAddButton("Delete", 0xFB493B, [&] { ++taps; });
     dialog->setDescription("This can't be undone.");
     dialog->setTitle("Delete account");
     settle();
-    const QList<QQuickItem *> order = dialog->panel()->childItems();
-    ASSERT_EQ(order.size(), 4);
-    EXPECT_EQ(order[0], dialog->titleField());
-    EXPECT_EQ(order[1], dialog->descriptionField());
-    EXPECT_EQ(order[2], dialog->form());
-    EXPECT_EQ(order[3], dialog->buttons());
-    EXPECT_LT(dialog->titleField()->y(), dialog->descriptionField()->y());
-    EXPECT_LT(dialog->form()->y(), dialog->buttons()->y());
+    QQuickItem *title = formText(dialog, "Delete account");
+    QQuickItem *description = formText(dialog, "This can't be undone.");
+    auto *other = dialog->findChild<QQuickItem *>("other");
+    auto *field = dialog->findChild<QQuickItem *>("field");
+    QQuickItem *button = buttonLabelled(dialog, "Delete");
+    ASSERT_TRUE(title && description && other && field && button);
+    EXPECT_LT(sceneY(title), sceneY(description));
+    EXPECT_LT(sceneY(description), sceneY(other));
+    EXPECT_LT(sceneY(other), sceneY(field));
+    EXPECT_LT(sceneY(field), sceneY(button));
     EXPECT_EQ(button->width(), dialog->getContentWidth());
     EXPECT_EQ(button->height(), std::floor(0.07 * Mirabind::STAGE_HEIGHT_PROPORTIONAL + 0.5));
     tap(button);
@@ -295,21 +341,34 @@ TEST_F(Dialogs, FormReadsTitleDescriptionFormButtonsWhateverTheOrder)
 
 TEST_F(Dialogs, FormButtonsStayInTheOrderTheyCameInAndEachTapRunsItsOwnCallback)
 {
-    QPointer<TeskModalWithForm> dialog = new TeskModalWithForm;
+    QPointer<TeskModalWithForm> dialog = qobject_cast<TeskModalWithForm *>(makeFromQml(R"(
+        import QtQuick
+        import Mirabind
+        TeskModalWithForm {
+            id: dialog
+            TeskFormFrame {
+                form: dialog
+                buttons: Item { objectName: "custom"; width: dialog.contentWidth; height: 30 }
+            }
+        })"));
+    ASSERT_TRUE(dialog);
+    QStringList taps;
+    dialog->createAndAddButton("Save", 0x00B5FF, [&] { taps << "Save"; });
+    EXPECT_EQ(dialog->buttonModel()->rowCount(), 0) << "no buttons before the build";
     app->showModal(dialog);
     settle();
-    QStringList taps;
-    QQuickItem *save = dialog->createAndAddButton("Save", 0x00B5FF, [&] { taps << "Save"; });
-    QQuickItem *keep = dialog->createAndAddButton("Keep", 0x00B5FF, [&] { taps << "Keep"; });
-    auto *custom = new QQuickItem;
-    custom->setSize({dialog->getContentWidth(), 30});
-    dialog->addButton(custom);
-    QQuickItem *cancel = dialog->createAndAddButton("Cancel", 0xAAAAAA, [&] { taps << "Cancel"; });
+    dialog->createAndAddButton("Save", 0x00B5FF, [&] { taps << "Save"; });
+    dialog->createAndAddButton("Keep", 0x00B5FF, [&] { taps << "Keep"; });
+    dialog->createAndAddButton("Cancel", 0xAAAAAA, [&] { taps << "Cancel"; });
     settle();
-    ASSERT_TRUE(save && keep && cancel);
-    EXPECT_LT(save->mapToScene({0, 0}).y(), keep->mapToScene({0, 0}).y());
-    EXPECT_LT(keep->mapToScene({0, 0}).y(), custom->mapToScene({0, 0}).y());
-    EXPECT_LT(custom->mapToScene({0, 0}).y(), cancel->mapToScene({0, 0}).y());
+    auto *custom = dialog->findChild<QQuickItem *>("custom");
+    QQuickItem *save = buttonLabelled(dialog, "Save");
+    QQuickItem *keep = buttonLabelled(dialog, "Keep");
+    QQuickItem *cancel = buttonLabelled(dialog, "Cancel");
+    ASSERT_TRUE(custom && save && keep && cancel);
+    EXPECT_LT(sceneY(custom), sceneY(save)) << "the buttons the view declares come first";
+    EXPECT_LT(sceneY(save), sceneY(keep));
+    EXPECT_LT(sceneY(keep), sceneY(cancel));
     tap(keep);
     tap(cancel);
     tap(save);

@@ -1,5 +1,6 @@
 #include "AppStateGuard.h"
 #include "UiFixture.h"
+#include "AppView.h"
 
 #include "PictureChecks.h"
 
@@ -68,11 +69,10 @@ protected:
         auto *s = new SettingsLikeScreen;
         s->setParentItem(app);
         s->setSize({540, 960});
-        s->setOwner(&navigator, "GALLERY");
-        QQuickItem *content = makeFromQml(R"(
+        testsupport::frameTestView(s, "screen", R"(
             import QtQuick
             import Mirabind
-            Column {
+            TeskScreenFrame { Column {
                 readonly property real w: TeskStage.root.stageWidth
                 readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
                 width: w
@@ -115,9 +115,8 @@ protected:
                 }
                 TeskModalButton { x: 0.04 * parent.w; width: 0.92 * parent.w; text: "Save"; color: TeskColor.BLUE; roundedCorners: true }
                 TeskModalButton { x: 0.04 * parent.w; width: 0.92 * parent.w; text: "Sign out"; iconName: "icon-logout"; roundedCorners: true }
-            })");
-        if (content)
-            s->addChild(content);
+            } })", engine.get());
+        s->setOwner(&navigator, "GALLERY");
         return s;
     }
     Navigator navigator;
@@ -143,17 +142,24 @@ TEST_F(Gallery, ScreenWithHeaderAndControls)
 TEST_F(Gallery, Dialogs)
 {
     std::unique_ptr<SettingsLikeScreen> s(screen());
-    QPointer<TeskModalWithForm> form = new TeskModalWithForm;
+    QPointer<TeskModalWithForm> form = qobject_cast<TeskModalWithForm *>(makeFromQml(R"(
+        import QtQuick
+        import Mirabind
+        TeskModalWithForm {
+            id: dialog
+            TeskFormFrame {
+                form: dialog
+                formFields: TeskModalTextInput {
+                    fieldWidth: dialog.contentWidth; fieldHeight: dialog.buttonHeight
+                    prompt: "Password"; fieldIcon: "icon-password"
+                }
+            }
+        })"));
+    ASSERT_TRUE(form);
     app->showModal(form);
     settle();
     form->setTitle("Delete Account");
     form->setDescription("Your account, your collection and your codes will be removed for good. This can't be undone.");
-    QQuickItem *field = make<QQuickItem>("TeskModalTextInput");
-    field->setProperty("fieldWidth", form->getContentWidth());
-    field->setProperty("fieldHeight", form->getButtonHeight());
-    field->setProperty("prompt", "Password");
-    field->setProperty("fieldIcon", "icon-password");
-    form->addFormElement(field);
     form->createAndAddButton("Delete Account", 0xFB493B);
     form->createAndAddButton("Cancel", 0xAAAAAA);
     save("dialog-form", {"Delete Account", "can't be undone", "Password", "Cancel"}, 2);

@@ -1,5 +1,7 @@
 #include "AppStateGuard.h"
 #include "UiFixture.h"
+#include "AppView.h"
+#include "screens/TeskScrollPane.h"
 
 #include "core/ScreenNavigatorBase.h"
 #include "modals/TeskAlert.h"
@@ -62,6 +64,14 @@ protected:
         }
         return texts;
     }
+    // A menu screen class of a test, with the frame its view would declare around the content.
+    template <typename T>
+    T *framed(T *screen, const QByteArray &frame, const QByteArray &content = {})
+    {
+        testsupport::frameTestView(screen, "screen", "import QtQuick\nimport Mirabind\n" + frame + " {" + content + "}",
+                                   engine.get());
+        return screen;
+    }
     Navigator navigator;
 };
 
@@ -94,10 +104,10 @@ TEST_F(Screens, RegistryReReadsTextsButtonsAndInputsOnALanguageChange)
 
 TEST_F(Screens, HeaderScreenTitlePeekMenuAndTitleTap)
 {
-    auto *screen = build(new TitledScreen);
+    auto *screen = build(framed(new TitledScreen, "TeskScreenFrame"));
     TeskMenuBar *bar = screen->getMenuBar();
     ASSERT_TRUE(bar);
-    EXPECT_EQ(screen->childItems().constFirst(), bar);
+    EXPECT_EQ(bar->mapToItem(screen, {0, 0}).y(), screen->topInset()) << "the bar comes first";
     EXPECT_EQ(bar->rightMenuButton(), "settings");
     EXPECT_EQ(screen->getContentHeight(), 960 - BaseApplication::OSMenuHeight - bar->height());
     int peeks = 0;
@@ -112,24 +122,23 @@ TEST_F(Screens, HeaderScreenTitlePeekMenuAndTitleTap)
     delete screen;
 }
 
-TEST_F(Screens, ScrollScreenPutsLaterChildrenIntoThePane)
+TEST_F(Screens, ScrollScreenScrollsItsContentInThePaneBelowTheBar)
 {
-    auto *screen = build(new TeskScrollScreenWithMenu);
-    ASSERT_TRUE(screen->getScrollPane());
-    auto *row = new QQuickItem;
-    row->setSize({540, 2000});
-    screen->addChild(row);
-    EXPECT_EQ(row->parentItem(), screen->paneContent());
+    auto *screen = build(framed(new TeskScrollScreenWithMenu, "TeskScrollScreenFrame",
+                                "Item { objectName: \"row\"; width: 540; height: 2000 }"));
+    ASSERT_TRUE(screen->getScrollPane() && screen->getMenuBar());
+    auto *row = screen->findChild<QQuickItem *>("row");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(screen->getScrollPane()->isAncestorOf(row));
     EXPECT_EQ(screen->getScrollPane()->height(), screen->getContentHeight());
-    screen->removeChild(screen->getMenuBar());
-    EXPECT_EQ(screen->getMenuBar()->parentItem(), nullptr);
-    delete row;
+    EXPECT_EQ(screen->getScrollPane()->mapToItem(screen, {0, 0}).y(),
+              screen->topInset() + screen->getMenuBar()->height());
     delete screen;
 }
 
 TEST_F(Screens, CallbacksAreMatchedByRequestIdAndRunWithTheOverlayGone)
 {
-    auto *screen = build(new TitledScreen);
+    auto *screen = build(framed(new TitledScreen, "TeskScreenFrame"));
     QList<QPair<int, QString>> got;
     bool overlayDuringCallback = true;
     app->setShowLoading(true);
@@ -152,7 +161,7 @@ TEST_F(Screens, CallbacksAreMatchedByRequestIdAndRunWithTheOverlayGone)
 
 TEST_F(Screens, CheckAMFErrorsPerOutcome)
 {
-    auto *screen = build(new TitledScreen);
+    auto *screen = build(framed(new TitledScreen, "TeskScreenFrame"));
     int homes = 0;
     QObject::connect(app, &Mirabind::homeRequested, app, [&] { ++homes; });
     const struct { const char *what; QString type; QString error; bool logout; bool result; QStringList alerts; bool signedOut; } rows[] = {
