@@ -1,6 +1,5 @@
 #include "core/TapSprite.h"
 
-#include <QJSEngine>
 #include <QMouseEvent>
 #include <QTouchEvent>
 
@@ -15,18 +14,6 @@ TapSprite::TapSprite(const QRectF &rectangle, std::function<void()> callback, QQ
 {
     setPosition(rectangle.topLeft());
     setSize(rectangle.size());
-}
-
-void TapSprite::setJsCallback(const QJSValue &callback)
-{
-    m_jsCallback = callback;
-    emit callbackChanged();
-}
-
-void TapSprite::setCallbackParams(const QVariantList &params)
-{
-    m_params = params;
-    emit callbackChanged();
 }
 
 void TapSprite::itemChange(ItemChange change, const ItemChangeData &value)
@@ -92,12 +79,4 @@ void TapSprite::trigger()
     emit tapped();
     if (m_callback)
         m_callback();
-    if (m_jsCallback.isCallable()) {
-        QJSValueList args;
-        if (QJSEngine *engine = qjsEngine(this)) {
-            for (const QVariant &param : std::as_const(m_params))
-                args << engine->toScriptValue(param);
-        }
-        m_jsCallback.call(args);
-    }
 }

@@ -41,7 +41,7 @@ Column {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { bar.tabTapped(0) }
+                onTapped: bar.tabTapped(0)
             }
         }
 
@@ -65,7 +65,7 @@ Column {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { bar.tabTapped(1) }
+                onTapped: bar.tabTapped(1)
             }
         }
 

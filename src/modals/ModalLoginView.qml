@@ -109,7 +109,7 @@ ModalLogin {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { modal.doForgot() }
+                        onTapped: modal.doForgot()
                     }
                 }
 

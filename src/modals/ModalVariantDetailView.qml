@@ -56,7 +56,7 @@ ModalVariantDetail {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { modal.onTapImage() }
+                onTapped: modal.onTapImage()
             }
         }
 

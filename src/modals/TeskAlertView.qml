@@ -111,7 +111,7 @@ TeskAlert {
             anchors.centerIn: parent
             width: Math.max(parent.width, 44)
             height: width
-            callback: function () { alert.chooseLast() }
+            onTapped: alert.chooseLast()
         }
     }
 }

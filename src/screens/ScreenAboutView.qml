@@ -57,7 +57,7 @@ ScreenAbout {
 
         TapSprite {
             anchors.fill: parent
-            callback: function () { icon.tapped() }
+            onTapped: icon.tapped()
         }
     }
 
@@ -153,7 +153,7 @@ ScreenAbout {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onTapCopyright() }
+                        onTapped: screen.onTapCopyright()
                     }
                 }
 

@@ -75,7 +75,7 @@ ScreenAccount {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onTapAvatar() }
+                        onTapped: screen.onTapAvatar()
                     }
                 }
 
@@ -150,7 +150,7 @@ ScreenAccount {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onToggleChange(0) }
+                        onTapped: screen.onToggleChange(0)
                     }
                 }
             }

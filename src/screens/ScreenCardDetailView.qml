@@ -70,7 +70,7 @@ ScreenCardDetail {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { screen.onTapClose() }
+                onTapped: screen.onTapClose()
             }
         }
 
@@ -152,8 +152,7 @@ ScreenCardDetail {
                         TapSprite {
                             width: screen.tabWidth
                             height: parent.height
-                            callbackParams: [parent.index]
-                            callback: function (tab) { screen.selectTab(tab) }
+                            onTapped: screen.selectTab(parent.index)
                         }
                     }
                 }
@@ -464,7 +463,7 @@ ScreenCardDetail {
             TapSprite {
                 anchors.fill: parent
                 enabled: screen.swipeGuideVisible
-                callback: function () { screen.dismissSwipeGuide() }
+                onTapped: screen.dismissSwipeGuide()
             }
         }
     }

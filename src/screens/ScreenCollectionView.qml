@@ -76,7 +76,7 @@ ScreenCollection {
 
                         TapSprite {
                             anchors.fill: parent
-                            callback: function () { screen.onLanguageToggle(tab.index) }
+                            onTapped: screen.onLanguageToggle(tab.index)
                         }
                     }
                 }

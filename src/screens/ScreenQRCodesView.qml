@@ -45,7 +45,7 @@ ScreenQRCodes {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onTapSelect() }
+                        onTapped: screen.onTapSelect()
                     }
                 }
 
@@ -83,7 +83,7 @@ ScreenQRCodes {
                                 anchors.centerIn: parent
                                 width: 2 * actionBar.iconSize
                                 height: actionBar.height
-                                callback: function () { screen.onTapAction(action.index) }
+                                onTapped: screen.onTapAction(action.index)
                             }
                         }
                     }

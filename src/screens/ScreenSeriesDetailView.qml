@@ -34,7 +34,7 @@ ScreenSeriesDetail {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { screen.onTapLogo() }
+                onTapped: screen.onTapLogo()
             }
         }
 
@@ -66,7 +66,7 @@ ScreenSeriesDetail {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { screen.onTapBack() }
+                onTapped: screen.onTapBack()
             }
         }
     }

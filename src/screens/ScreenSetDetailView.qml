@@ -26,7 +26,8 @@ ScreenSetDetail {
         property string icon: ""
         property color tint: "transparent"
         property string label: ""
-        property var tapped: null
+
+        signal tapped()
 
         readonly property real tileHeight: Math.round(infoBar.height * 0.8)
 
@@ -62,8 +63,7 @@ ScreenSetDetail {
 
         TapSprite {
             anchors.fill: parent
-            enabled: tile.tapped !== null
-            callback: tile.tapped
+            onTapped: tile.tapped()
         }
     }
     // qmllint enable unqualified
@@ -103,7 +103,7 @@ ScreenSetDetail {
 
                 TapSprite {
                     anchors.fill: parent
-                    callback: function () { screen.onTapLogo() }
+                    onTapped: screen.onTapLogo()
                 }
             }
 
@@ -175,7 +175,7 @@ ScreenSetDetail {
 
                         TapSprite {
                             anchors.fill: parent
-                            callback: function () { screen.hideSearch() }
+                            onTapped: screen.hideSearch()
                         }
                     }
                 }
@@ -199,7 +199,7 @@ ScreenSetDetail {
 
                 TapSprite {
                     anchors.fill: parent
-                    callback: function () { screen.onTapBack() }
+                    onTapped: screen.onTapBack()
                 }
             }
 
@@ -222,7 +222,7 @@ ScreenSetDetail {
 
                 TapSprite {
                     anchors.fill: parent
-                    callback: function () { screen.showSearch() }
+                    onTapped: screen.showSearch()
                 }
             }
 
@@ -272,7 +272,7 @@ ScreenSetDetail {
                         icon: "icon-check"
                         tint: TeskColor.BLUE
                         label: screen.collectionText
-                        tapped: function () { screen.onTapCollectionTile() }
+                        onTapped: screen.onTapCollectionTile()
                     }
 
                     InfoTile {
@@ -280,7 +280,7 @@ ScreenSetDetail {
 
                         icon: "icon-sell-color"
                         label: "EST VALUE"
-                        tapped: function () { screen.onTapValueTile() }
+                        onTapped: screen.onTapValueTile()
                     }
                 }
             }
@@ -346,7 +346,7 @@ ScreenSetDetail {
 
                             TapSprite {
                                 anchors.fill: parent
-                                callback: function () { screen.filterIndex = filterButton.index }
+                                onTapped: screen.filterIndex = filterButton.index
                             }
                         }
                         // qmllint enable unqualified
@@ -557,7 +557,7 @@ ScreenSetDetail {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onTapToggle() }
+                        onTapped: screen.onTapToggle()
                     }
                 }
 
@@ -597,7 +597,7 @@ ScreenSetDetail {
 
                     TapSprite {
                         anchors.fill: parent
-                        callback: function () { screen.onTapSelect() }
+                        onTapped: screen.onTapSelect()
                     }
                 }
             }

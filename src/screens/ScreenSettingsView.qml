@@ -76,7 +76,7 @@ ScreenSettings {
 
                             TapSprite {
                                 anchors.fill: parent
-                                callback: function () { screen.onSelectLanguage(flagButton.modelData.code) }
+                                onTapped: screen.onSelectLanguage(flagButton.modelData.code) // qmllint disable unqualified
                             }
                         }
                     }

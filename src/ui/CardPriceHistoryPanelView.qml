@@ -43,7 +43,7 @@ CardPriceHistoryPanel {
 
         TapSprite {
             anchors.fill: parent
-            callback: function () { panel.hide() }
+            onTapped: panel.hide()
         }
     }
 

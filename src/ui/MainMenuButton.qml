@@ -41,6 +41,6 @@ Item {
 
     TapSprite {
         anchors.fill: parent
-        callback: function () { button.tapped() }
+        onTapped: button.tapped()
     }
 }

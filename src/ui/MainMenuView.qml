@@ -87,7 +87,7 @@ MainMenu {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { mainMenu.onTapUser() }
+                onTapped: mainMenu.onTapUser()
             }
         }
 

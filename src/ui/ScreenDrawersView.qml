@@ -21,7 +21,7 @@ ScreenDrawers {
         z: 1
         visible: drawers.position > 0
         opacity: drawers.position
-        callback: function () { drawers.closeLeftDrawer() }
+        onTapped: drawers.closeLeftDrawer()
 
         Rectangle {
             anchors.fill: parent

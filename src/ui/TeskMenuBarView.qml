@@ -45,7 +45,7 @@ TeskMenuBar {
 
         TapSprite {
             anchors.fill: parent
-            callback: function () { bar.onTapMenu() }
+            onTapped: bar.onTapMenu()
         }
     }
 
@@ -65,7 +65,7 @@ TeskMenuBar {
 
         TapSprite {
             anchors.fill: parent
-            callback: function () { bar.onTapTitle() }
+            onTapped: bar.onTapTitle()
         }
     }
 
@@ -87,7 +87,7 @@ TeskMenuBar {
 
         TapSprite {
             anchors.fill: parent
-            callback: function () { bar.onTapRightButton() }
+            onTapped: bar.onTapRightButton()
         }
     }
 
@@ -169,7 +169,7 @@ TeskMenuBar {
 
                 TapSprite {
                     anchors.fill: parent
-                    callback: function () { bar.hideSearch() }
+                    onTapped: bar.hideSearch()
                 }
             }
         }

@@ -167,7 +167,7 @@ TEST_F(TapFixture, TapInsideCallsBackAndAPressThatLeavesDoesNot)
     EXPECT_EQ(taps, 2);
 }
 
-TEST_F(TapFixture, QmlCallbackGetsTheParamsAsSeparateArguments)
+TEST_F(TapFixture, QmlTappedHandlerRunsOncePerTapOnItsOwnArea)
 {
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -176,22 +176,19 @@ TEST_F(TapFixture, QmlCallbackGetsTheParamsAsSeparateArguments)
         import Mirabind
         Item {
             property var got: []
-            property int calls: 0
-            TapSprite { objectName: "two"; x: 0; y: 0; width: 50; height: 50
-                        callbackParams: ["OK", 2]
-                        callback: function(a, b) { got = [a, b, arguments.length]; calls++ } }
-            TapSprite { objectName: "none"; x: 100; y: 0; width: 50; height: 50
-                        callback: function() { got = [arguments.length]; calls++ } }
+            TapSprite { x: 0; y: 0; width: 50; height: 50
+                        onTapped: got = got.concat(["two"]) }
+            TapSprite { x: 100; y: 0; width: 50; height: 50
+                        onTapped: got = got.concat(["none"]) }
         })", QUrl());
     std::unique_ptr<QObject> root(component.create());
     ASSERT_TRUE(root) << qPrintable(component.errorString());
     auto *item = qobject_cast<QQuickItem *>(root.get());
     item->setParentItem(window.contentItem());
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(25, 25));
-    EXPECT_EQ(item->property("got").toList(), (QVariantList{"OK", 2, 2}));
+    EXPECT_EQ(item->property("got").toStringList(), (QStringList{"two"}));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(125, 25));
-    EXPECT_EQ(item->property("got").toList(), (QVariantList{0}));
-    EXPECT_EQ(item->property("calls").toInt(), 2);
+    EXPECT_EQ(item->property("got").toStringList(), (QStringList{"two", "none"}));
 }
 
 TEST(TapSprite, NotOnTheStageReactsToNothing)

@@ -43,7 +43,7 @@ CardPriceListRenderer {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { row.onTapped() }
+                onTapped: row.onTapped()
             }
         }
 
@@ -82,7 +82,7 @@ CardPriceListRenderer {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { row.onTapped() }
+                onTapped: row.onTapped()
             }
         }
 
@@ -103,7 +103,7 @@ CardPriceListRenderer {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { row.onTapChart() }
+                onTapped: row.onTapChart()
             }
         }
     }

@@ -54,7 +54,7 @@ CardVariantListRenderer {
 
             TapSprite {
                 anchors.fill: parent
-                callback: function () { row.onTapped() }
+                onTapped: row.onTapped()
             }
         }
 
@@ -128,7 +128,7 @@ CardVariantListRenderer {
 
                 TapSprite {
                     anchors.fill: parent
-                    callback: function () { row.onTapped() }
+                    onTapped: row.onTapped()
                 }
             }
         }
