@@ -14,7 +14,7 @@ Mirabind {
 
     Rectangle {
         anchors.fill: parent
-        color: "#ffffff"
+        color: TeskColor.WHITE
     }
 
     ScreenDrawersView {

@@ -34,7 +34,7 @@ Column {
                 verticalAlignment: Text.AlignVCenter
                 text: bar.label0 ? bar.label0.text : ""
                 textFormat: Text.PlainText
-                color: bar.selectedIndex === 0 ? "#000000" : "#AAAAAA"
+                color: bar.selectedIndex === 0 ? TeskColor.BLACK : TeskColor.GRAY_TEXT
                 font: TeskFont.font(bar.label0 && bar.label0.face !== "" ? bar.label0.face : TeskFont.PrimaryFontLight,
                                     0.4 * bar.barHeight)
             }
@@ -58,7 +58,7 @@ Column {
                 verticalAlignment: Text.AlignVCenter
                 text: bar.label1 ? bar.label1.text : ""
                 textFormat: Text.PlainText
-                color: bar.selectedIndex === 1 ? "#000000" : "#AAAAAA"
+                color: bar.selectedIndex === 1 ? TeskColor.BLACK : TeskColor.GRAY_TEXT
                 font: TeskFont.font(bar.label1 && bar.label1.face !== "" ? bar.label1.face : TeskFont.PrimaryFontLight,
                                     0.4 * bar.barHeight)
             }
@@ -74,7 +74,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             width: 1
             height: 0.4 * bar.barHeight
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: 0.25
         }
     }
@@ -89,7 +89,7 @@ Column {
             width: Math.round(0.3 * bar.tabWidth)
             height: 2
             y: 6
-            color: "#000000"
+            color: TeskColor.BLACK
             state: bar.selectedIndex === 1 ? "tab1" : "tab0"
 
             // Only a change of tab slides the underline; the bar's own layout (its width comes

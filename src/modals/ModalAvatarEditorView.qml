@@ -26,7 +26,7 @@ ModalAvatarEditor {
 
             Rectangle {
                 anchors.fill: parent
-                color: "#000000"
+                color: TeskColor.BLACK
             }
 
             AvatarPicture {
@@ -44,7 +44,7 @@ ModalAvatarEditor {
                 Rectangle {
                     width: parent.width
                     height: cropper.y
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     opacity: 0.4
                 }
 
@@ -52,7 +52,7 @@ ModalAvatarEditor {
                     y: cropper.y + cropper.height
                     width: parent.width
                     height: parent.height - y
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     opacity: 0.4
                 }
 
@@ -60,7 +60,7 @@ ModalAvatarEditor {
                     y: cropper.y
                     width: cropper.x
                     height: cropper.height
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     opacity: 0.4
                 }
 
@@ -69,7 +69,7 @@ ModalAvatarEditor {
                     y: cropper.y
                     width: parent.width - x
                     height: cropper.height
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     opacity: 0.4
                 }
             }
@@ -87,7 +87,7 @@ ModalAvatarEditor {
                     width: cropper.handleSize
                     height: cropper.handleSize
                     radius: cropper.handleSize / 2
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                 }
 
                 Rectangle {
@@ -98,7 +98,7 @@ ModalAvatarEditor {
                     width: cropper.handleSize
                     height: cropper.handleSize
                     radius: cropper.handleSize / 2
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                 }
 
                 Rectangle {
@@ -109,7 +109,7 @@ ModalAvatarEditor {
                     width: cropper.handleSize
                     height: cropper.handleSize
                     radius: cropper.handleSize / 2
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                 }
 
                 Rectangle {
@@ -120,7 +120,7 @@ ModalAvatarEditor {
                     width: cropper.handleSize
                     height: cropper.handleSize
                     radius: cropper.handleSize / 2
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                 }
             }
 
@@ -134,7 +134,7 @@ ModalAvatarEditor {
                 TeskModalButton {
                     width: Math.round(0.4 * modal.contentWidth)
                     height: modal.buttonH
-                    color: "#AAAAAA"
+                    color: TeskColor.GRAY_TEXT
                     roundedCorners: true
                     text: "Cancel"
                     onClicked: modal.onTapCancel()

@@ -36,7 +36,7 @@ ModalCollectionSettings {
                 text: modal.setsLabel
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
             }
 
@@ -66,7 +66,7 @@ ModalCollectionSettings {
                 text: modal.variantsLabel
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
             }
 
@@ -95,7 +95,7 @@ ModalCollectionSettings {
                 text: modal.secretsLabel
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.6 * modal.fontSize)
             }
 

@@ -28,7 +28,7 @@ ModalDeleteAccount {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.15
-            color: "#161616"
+            color: TeskColor.GRAY_DARK
             font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * modal.shp)
         }
 
@@ -63,8 +63,8 @@ ModalDeleteAccount {
                 width: modal.contentWidth
                 height: modal.buttonHeight
                 roundedCorners: true
-                color: "#FFFFFF"
-                textColor: "#AAAAAA"
+                color: TeskColor.WHITE
+                textColor: TeskColor.GRAY_TEXT
                 text: modal.cancelText
                 onClicked: modal.onTapCancel()
             }

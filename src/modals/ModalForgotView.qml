@@ -49,7 +49,7 @@ ModalForgot {
                     horizontalAlignment: Text.AlignHCenter
                     text: modal.text("account.request_code_prompt").text
                     textFormat: Text.PlainText
-                    color: "#161616"
+                    color: TeskColor.GRAY_DARK
                     font: TeskFont.font(TeskFont.PrimaryFontLight, 0.3 * modal.fieldHeight)
                 }
 
@@ -109,7 +109,7 @@ ModalForgot {
                     horizontalAlignment: Text.AlignHCenter
                     text: modal.text("account.login_code_prompt").text
                     textFormat: Text.PlainText
-                    color: "#161616"
+                    color: TeskColor.GRAY_DARK
                     font: TeskFont.font(TeskFont.PrimaryFontLight, 0.3 * modal.fieldHeight)
                 }
 

@@ -51,7 +51,7 @@ ModalLogin {
                     width: modal.contentWidth
                     height: modal.fieldHeight
                     visible: modal.appleOffered
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     roundedCorners: true
                     iconName: "logo-apple"
                     text: modal.text("account.login_with_apple").text
@@ -104,7 +104,7 @@ ModalLogin {
                     verticalAlignment: Text.AlignVCenter
                     text: modal.text("account.forgotpass").text
                     textFormat: Text.PlainText
-                    color: "#AAAAAA"
+                    color: TeskColor.GRAY_TEXT
                     font: TeskFont.font(TeskFont.PrimaryFont, Math.round(0.0175 * modal.shp))
 
                     TapSprite {
@@ -134,7 +134,7 @@ ModalLogin {
                     width: modal.contentWidth
                     height: modal.fieldHeight
                     visible: modal.appleOffered
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     roundedCorners: true
                     iconName: "logo-apple"
                     text: modal.text("account.login_with_apple").text

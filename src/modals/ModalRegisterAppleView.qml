@@ -17,7 +17,7 @@ ModalRegisterApple {
             wrapMode: Text.WordWrap
             text: "Enter a username to use for your new account"
             textFormat: Text.PlainText
-            color: "#161616"
+            color: TeskColor.GRAY_DARK
             font: TeskFont.font(TeskFont.LatoBold, Math.round(0.02 * modal.shp))
         }
 
@@ -41,7 +41,7 @@ ModalRegisterApple {
 
             width: modal.contentWidth
             height: modal.fieldHeight
-            color: "#000000"
+            color: TeskColor.BLACK
             roundedCorners: true
             text: "Create Account"
             onClicked: modal.doSubmit()

@@ -39,8 +39,8 @@ ModalResetCollection {
                 width: modal.contentWidth
                 height: modal.buttonHeight
                 roundedCorners: true
-                color: "#FFFFFF"
-                textColor: "#AAAAAA"
+                color: TeskColor.WHITE
+                textColor: TeskColor.GRAY_TEXT
                 text: modal.cancelText
                 onClicked: modal.onTapCancel()
             }

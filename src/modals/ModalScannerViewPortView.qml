@@ -25,7 +25,7 @@ ModalScannerViewPort {
             wrapMode: Text.Wrap
             text: dialog.titleText
             textFormat: Text.PlainText
-            color: "#FB493B"
+            color: TeskColor.ORANGE
             font: TeskFont.font(dialog.titleFace === "" ? TeskFont.PrimaryFont : dialog.titleFace, dialog.fontSize)
         }
 
@@ -37,7 +37,7 @@ ModalScannerViewPort {
             wrapMode: Text.Wrap
             text: dialog.instructionsText
             textFormat: Text.PlainText
-            color: "#000000"
+            color: TeskColor.BLACK
             font: TeskFont.font(TeskFont.PrimaryFontLight, Math.round(0.02 * dialog.shp))
         }
 
@@ -52,7 +52,7 @@ ModalScannerViewPort {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: 5
-                color: "#000000"
+                color: TeskColor.BLACK
                 visible: dialog.previewShown
             }
 
@@ -84,7 +84,7 @@ ModalScannerViewPort {
             x: (parent.width - width) / 2
             width: dialog.side
             text: dialog.doneText
-            color: "#FB493B"
+            color: TeskColor.ORANGE
             onClicked: dialog.closeModal()
         }
     }

@@ -60,7 +60,7 @@ ModalSetValuation {
                 text: "Values by Source"
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
-                color: "#AAAAAA"
+                color: TeskColor.GRAY_TEXT
                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.018 * modal.shp)
             }
 
@@ -93,7 +93,7 @@ ModalSetValuation {
                     width: Math.round(TeskStage.root.stageWidth * 0.01)
                     contentItem: Rectangle {
                         implicitWidth: Math.round(TeskStage.root.stageWidth * 0.01)
-                        color: "#AAAAAA"
+                        color: TeskColor.GRAY_TEXT
                     }
                 }
             }
@@ -106,7 +106,7 @@ ModalSetValuation {
             Text {
                 text: "Last Updated:"
                 textFormat: Text.PlainText
-                color: "#AAAAAA"
+                color: TeskColor.GRAY_TEXT
                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.8 * modal.textSize)
             }
 

@@ -71,7 +71,7 @@ ModalVariantDetail {
             wrapMode: Text.WordWrap
             text: modal.descriptionText
             textFormat: Text.PlainText
-            color: "#AAAAAA"
+            color: TeskColor.GRAY_TEXT
             font: TeskFont.font(TeskFont.LatoBold, 0.3 * modal.cornerSize)
         }
     }

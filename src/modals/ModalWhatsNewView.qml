@@ -33,7 +33,7 @@ ModalWhatsNew {
                 horizontalAlignment: Text.AlignHCenter
                 text: dialog.versionText
                 textFormat: Text.PlainText
-                color: "#161616"
+                color: TeskColor.GRAY_DARK
                 font: TeskFont.font(TeskFont.PrimaryFont, 0.4 * dialog.titleSize)
             }
 
@@ -42,7 +42,7 @@ ModalWhatsNew {
                 horizontalAlignment: Text.AlignHCenter
                 text: "What's New"
                 textFormat: Text.PlainText
-                color: "#FB493B"
+                color: TeskColor.ORANGE
                 font: TeskFont.font(TeskFont.PrimaryFont, dialog.titleSize)
             }
         }
@@ -66,7 +66,7 @@ ModalWhatsNew {
             verticalAlignment: Text.AlignVCenter
             text: dialog.pageTitle
             textFormat: Text.PlainText
-            color: "#161616"
+            color: TeskColor.GRAY_DARK
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 1
             font: TeskFont.font(TeskFont.PrimaryFont, dialog.pageTitleSize)
@@ -141,7 +141,7 @@ ModalWhatsNew {
                     width: dialog.dotSide // qmllint disable unqualified
                     height: dialog.dotSide // qmllint disable unqualified
                     radius: dialog.dotSide / 4 // qmllint disable unqualified
-                    color: index === dialog.currentPage ? "#00B5FF" : "#272A2F" // qmllint disable unqualified
+                    color: index === dialog.currentPage ? TeskColor.BLUE : "#272A2F" // qmllint disable unqualified
                 }
             }
         }
@@ -152,7 +152,7 @@ ModalWhatsNew {
             x: (parent.width - width) / 2
             width: 0.6 * dialog.contentWidth
             text: dialog.buttonLabel
-            color: dialog.buttonGreen ? "#7ED321" : "#00B5FF"
+            color: dialog.buttonGreen ? TeskColor.GREEN_MONEY : TeskColor.BLUE
             onClicked: dialog.onTapButton()
         }
     }

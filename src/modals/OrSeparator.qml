@@ -8,6 +8,6 @@ Text {
     text: "OR"
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
-    color: "#AAAAAA"
+    color: TeskColor.GRAY_TEXT
     font: TeskFont.font(TeskFont.LatoBold, Math.round(0.0175 * shp))
 }

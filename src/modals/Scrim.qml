@@ -13,7 +13,7 @@ TapSprite {
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: TeskColor.BLACK
         opacity: 0.85
     }
 }

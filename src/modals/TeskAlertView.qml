@@ -16,7 +16,7 @@ TeskAlert {
     NineScaleRectangle {
         anchors.fill: parent
         cornerSize: Math.round(0.05 * alert.stageWidth)
-        borderColor: "#000000"
+        borderColor: TeskColor.BLACK
         borderAlpha: 0.5
     }
 
@@ -37,7 +37,7 @@ TeskAlert {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
-            color: "#000000"
+            color: TeskColor.BLACK
             font: TeskFont.font("PrimaryFont", 0.0272 * alert.shp)
             height: (alert.title === "" ? 0 : contentHeight) + topPadding + bottomPadding
         }
@@ -54,7 +54,7 @@ TeskAlert {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.15
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: 0.5
             font: TeskFont.font("PrimaryFont", Math.round(0.02 * alert.shp))
         }

@@ -15,7 +15,7 @@ TapSprite {
         height: width
         radius: width / 2
         visible: button.dark
-        color: "#000000"
+        color: TeskColor.BLACK
         opacity: 0.6
     }
 
@@ -44,7 +44,7 @@ TapSprite {
         rotation: 45
         antialiasing: true
         visible: button.dark
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 
     Rectangle {
@@ -55,6 +55,6 @@ TapSprite {
         rotation: -45
         antialiasing: true
         visible: button.dark
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 }

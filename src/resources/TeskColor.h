@@ -20,6 +20,10 @@ class TeskColor : public QObject
     Q_PROPERTY(QColor ORANGE READ orange CONSTANT)
     Q_PROPERTY(QColor GRAY_TEXT READ grayText CONSTANT)
     Q_PROPERTY(QColor GRAY_DARK READ grayDark CONSTANT)
+    Q_PROPERTY(QColor GRAY_LIGHT READ grayLight CONSTANT)
+    Q_PROPERTY(QColor GRAY_LINE READ grayLine CONSTANT)
+    Q_PROPERTY(QColor BLACK READ black CONSTANT)
+    Q_PROPERTY(QColor WHITE READ white CONSTANT)
 
 public:
     static constexpr uint BLUE = 0x00B5FF;
@@ -29,6 +33,12 @@ public:
     static constexpr uint ORANGE = 0xFB493B;
     static constexpr uint GRAY_TEXT = 0xAAAAAA;
     static constexpr uint GRAY_DARK = 0x161616;
+    // Tiles, search fields and other light panels on a white screen.
+    static constexpr uint GRAY_LIGHT = 0xF8F8F8;
+    // Dividers and the tabs not chosen.
+    static constexpr uint GRAY_LINE = 0xC5C5C5;
+    static constexpr uint BLACK = 0x000000;
+    static constexpr uint WHITE = 0xFFFFFF;
 
     // An opaque colour from 0xRRGGBB, optionally with an alpha of 0 to 1.
     static QColor color(uint rgb, qreal alpha = 1.0);
@@ -47,4 +57,8 @@ private:
     static QColor orange() { return color(ORANGE); }
     static QColor grayText() { return color(GRAY_TEXT); }
     static QColor grayDark() { return color(GRAY_DARK); }
+    static QColor grayLight() { return color(GRAY_LIGHT); }
+    static QColor grayLine() { return color(GRAY_LINE); }
+    static QColor black() { return color(BLACK); }
+    static QColor white() { return color(WHITE); }
 };

@@ -13,7 +13,7 @@ ScreenAbout {
     readonly property real iconHeight: 4 * ds
 
     component AboutTitle: SettingsTitle {
-        textColor: "#FB493B"
+        textColor: TeskColor.ORANGE
     }
 
     component PlainLine: Text {
@@ -95,7 +95,7 @@ ScreenAbout {
                     x: (parent.width - width) / 2
                     width: screen.columnWidth / 2
                     text: "PRIVACY POLICY"
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     onClicked: screen.onTapPrivacy()
                 }
 
@@ -105,7 +105,7 @@ ScreenAbout {
                     x: (parent.width - width) / 2
                     width: screen.columnWidth / 2
                     text: "TERMS OF USE"
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     onClicked: screen.onTapTerms()
                 }
 

@@ -24,7 +24,7 @@ ScreenAccount {
         Rectangle {
             width: screen.contentWidth
             height: 2
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: 0.1
         }
 
@@ -33,7 +33,7 @@ ScreenAccount {
 
             width: screen.contentWidth
             height: screen.barH
-            color: "#F8F8F8"
+            color: TeskColor.GRAY_LIGHT
 
             Row {
                 x: 2 * screen.barP
@@ -49,7 +49,7 @@ ScreenAccount {
                     RoundedRectangle {
                         anchors.fill: parent
                         cornerSize: screen.avatarA
-                        borderColor: "#000000"
+                        borderColor: TeskColor.BLACK
                         borderAlpha: 0.5
                     }
 
@@ -92,7 +92,7 @@ ScreenAccount {
                         elide: Text.ElideRight
                         text: screen.usernameText
                         textFormat: Text.PlainText
-                        color: "#161616"
+                        color: TeskColor.GRAY_DARK
                         font: TeskFont.font(screen.usernameFace, screen.textF)
                     }
 
@@ -105,7 +105,7 @@ ScreenAccount {
                         elide: Text.ElideRight
                         text: screen.subtitleText
                         textFormat: Text.PlainText
-                        color: "#AAAAAA"
+                        color: TeskColor.GRAY_TEXT
                         font: TeskFont.font(screen.subtitleFace, 0.7 * screen.textF)
                     }
                 }
@@ -115,7 +115,7 @@ ScreenAccount {
         Rectangle {
             width: screen.contentWidth
             height: 2
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: 0.1
         }
 
@@ -134,7 +134,7 @@ ScreenAccount {
             Rectangle {
                 width: screen.contentWidth
                 height: screen.sectionH
-                color: "#FFFFFF"
+                color: TeskColor.WHITE
 
                 Text {
                     x: (screen.contentWidth - sectionToggle.tabW) / 2
@@ -144,7 +144,7 @@ ScreenAccount {
                     verticalAlignment: Text.AlignVCenter
                     text: screen.text("account.title_info").text
                     textFormat: Text.PlainText
-                    color: screen.selectedSection === 0 ? "#000000" : "#7F7F7F"
+                    color: screen.selectedSection === 0 ? TeskColor.BLACK : "#7F7F7F"
                     font: TeskFont.font(screen.selectedSection === 0 ? TeskFont.PrimaryFont : TeskFont.PrimaryFontLight,
                                         Math.round(0.45 * screen.sectionH))
 
@@ -164,7 +164,7 @@ ScreenAccount {
                     height: 0.4 * parent.height
                     x: (screen.contentWidth - sectionToggle.tabW) / 2 + sectionToggle.tabW / 2 - width / 2
                     visible: screen.selectedSection === 0
-                    color: "#000000"
+                    color: TeskColor.BLACK
                 }
             }
         }
@@ -237,7 +237,7 @@ ScreenAccount {
 
                         width: screen.pageW
                         height: screen.controlH
-                        color: "#00B5FF"
+                        color: TeskColor.BLUE
                         text: screen.text("account.update_info").text
                         onClicked: screen.onTapUpdate()
                     }
@@ -251,7 +251,7 @@ ScreenAccount {
                         wrapMode: Text.WordWrap
                         text: screen.text("account.title_link_accounts").text
                         textFormat: Text.PlainText
-                        color: "#161616"
+                        color: TeskColor.GRAY_DARK
                         font: TeskFont.font(TeskFont.PrimaryFont, 0.03 * screen.shp)
                     }
 
@@ -261,7 +261,7 @@ ScreenAccount {
                         horizontalAlignment: Text.AlignHCenter
                         text: screen.text("account.title_link_accounts_desc").text
                         textFormat: Text.PlainText
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         font: TeskFont.font(TeskFont.PrimaryFontLight, 1.05 * TeskFont.DefaultSize)
                     }
 
@@ -272,7 +272,7 @@ ScreenAccount {
                         height: screen.controlH
                         visible: screen.appleOffered
                         opacity: screen.appleLinked ? 0.4 : 1
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         roundedCorners: true
                         iconName: "logo-apple"
                         text: screen.text("account.apple_link_confirm_title").text
@@ -288,7 +288,7 @@ ScreenAccount {
                         wrapMode: Text.WordWrap
                         text: screen.text("account.delete_account").text
                         textFormat: Text.PlainText
-                        color: "#161616"
+                        color: TeskColor.GRAY_DARK
                         font: TeskFont.font(TeskFont.PrimaryFont, 0.03 * screen.shp)
                     }
 
@@ -298,7 +298,7 @@ ScreenAccount {
                         horizontalAlignment: Text.AlignHCenter
                         text: screen.text("account.delete_account_prompt").text
                         textFormat: Text.PlainText
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         font: TeskFont.font(TeskFont.PrimaryFontLight, 1.05 * TeskFont.DefaultSize)
                     }
 

@@ -65,7 +65,7 @@ ScreenCardDetail {
                 height: Math.round(0.5 * screen.mb)
                 fillMode: Image.PreserveAspectFit
                 sourceSize.height: height
-                source: TeskIcons.tinted("icon-close", "#000000", 0.6)
+                source: TeskIcons.tinted("icon-close", TeskColor.BLACK, 0.6)
             }
 
             TapSprite {
@@ -104,7 +104,7 @@ ScreenCardDetail {
                 width: bottomDrawer.width
                 height: bottomDrawer.height + screen.drawerRadius
                 radius: screen.drawerRadius
-                color: "#FFFFFF"
+                color: TeskColor.WHITE
             }
 
             Row {
@@ -136,7 +136,7 @@ ScreenCardDetail {
                             rightPadding: leftPadding
                             minimumPixelSize: Math.round(0.3 * screen.tabHeight)
                             text: parent.modelData.text
-                            color: screen.selectedTab === parent.index ? "#000000" : "#C5C5C5"
+                            color: screen.selectedTab === parent.index ? TeskColor.BLACK : TeskColor.GRAY_LINE
                             font: TeskFont.font(parent.modelData.face, 0.55 * screen.tabHeight)
                         }
 
@@ -146,7 +146,7 @@ ScreenCardDetail {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 1
                             height: 0.55 * screen.tabHeight
-                            color: "#C5C5C5"
+                            color: TeskColor.GRAY_LINE
                         }
 
                         TapSprite {
@@ -175,7 +175,7 @@ ScreenCardDetail {
                     anchors.bottom: parent.bottom
                     width: screen.tabWidth / 2
                     height: 0.075 * screen.tabHeight
-                    color: "#000000"
+                    color: TeskColor.BLACK
 
                     Behavior on x {
                         NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
@@ -217,7 +217,7 @@ ScreenCardDetail {
                             elide: Text.ElideRight
                             text: screen.nameText
                             textFormat: Text.PlainText
-                            color: "#000000"
+                            color: TeskColor.BLACK
                             font: TeskFont.font(TeskFont.PrimaryFont, screen.infoSize)
                         }
 
@@ -231,7 +231,7 @@ ScreenCardDetail {
                             elide: Text.ElideRight
                             text: screen.rarityText
                             textFormat: Text.PlainText
-                            color: "#AAAAAA"
+                            color: TeskColor.GRAY_TEXT
                             font: TeskFont.font(screen.rarityFace === "" ? TeskFont.PrimaryFont : screen.rarityFace, 0.45 * screen.infoSize)
                         }
 
@@ -243,7 +243,7 @@ ScreenCardDetail {
                             wrapMode: Text.WordWrap
                             text: screen.descriptionText
                             textFormat: Text.PlainText
-                            color: "#161616"
+                            color: TeskColor.GRAY_DARK
                             font: TeskFont.font(TeskFont.PrimaryFontLight, 0.5 * screen.infoSize)
                         }
 
@@ -306,7 +306,7 @@ ScreenCardDetail {
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.WordWrap
                             text: screen.noPricingText.text
-                            color: "#AAAAAA"
+                            color: TeskColor.GRAY_TEXT
                             font: TeskFont.font(screen.noPricingText.face, screen.pageGap)
                         }
 
@@ -322,7 +322,7 @@ ScreenCardDetail {
 
                             anchors.fill: parent
                             visible: screen.priceLoading
-                            color: "#FFFFFF"
+                            color: TeskColor.WHITE
 
                             Column {
                                 anchors.centerIn: parent
@@ -340,7 +340,7 @@ ScreenCardDetail {
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.WordWrap
                                     text: screen.fetchingText.text
-                                    color: "#AAAAAA"
+                                    color: TeskColor.GRAY_TEXT
                                     font: TeskFont.font(screen.fetchingText.face, 0.5 * screen.mb)
                                 }
                             }
@@ -391,7 +391,7 @@ ScreenCardDetail {
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.WordWrap
                             text: screen.noVariantsText.text
-                            color: "#AAAAAA"
+                            color: TeskColor.GRAY_TEXT
                             font: TeskFont.font(screen.noVariantsText.face, screen.pageGap)
                         }
                     }
@@ -434,7 +434,7 @@ ScreenCardDetail {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: "SWIPE TO SEE OTHER CARDS IN THE LIST"
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                     opacity: 0.9
                     font: TeskFont.font(TeskFont.PrimaryFont, swipeGuide.guideSize)
                 }
@@ -454,7 +454,7 @@ ScreenCardDetail {
                     width: 0.8 * screen.stageWidth
                     horizontalAlignment: Text.AlignHCenter
                     text: "TAP TO DISMISS"
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                     opacity: 0.8
                     font: TeskFont.font(TeskFont.PrimaryFont, swipeGuide.guideSize / 2)
                 }

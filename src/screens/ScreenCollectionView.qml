@@ -21,7 +21,7 @@ ScreenCollection {
 
             width: screen.contentWidth
             height: 1.25 * screen.mb
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
 
             Row {
                 id: toggleGroup
@@ -60,7 +60,7 @@ ScreenCollection {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: tab.modelData.label
                                 textFormat: Text.PlainText
-                                color: tab.selected ? "#000000" : "#AAAAAA"
+                                color: tab.selected ? TeskColor.BLACK : TeskColor.GRAY_TEXT
                                 font: TeskFont.font(TeskFont.PrimaryFontLight, 0.27 * languageBar.height)
                             }
                         }
@@ -90,7 +90,7 @@ ScreenCollection {
                 height: 1
                 y: 0.8 * languageBar.height
                 x: toggleGroup.x + (screen.selectedTab + 0.5) * languageBar.tabWidth - width / 2
-                color: "#000000"
+                color: TeskColor.BLACK
 
                 Behavior on x {
                     NumberAnimation {
@@ -109,7 +109,7 @@ ScreenCollection {
             width: screen.contentWidth
             height: screen.totalShown ? 0.5 * screen.mb : 0
             visible: screen.totalShown
-            color: "#00B5FF"
+            color: TeskColor.BLUE
 
             Row {
                 anchors.centerIn: parent
@@ -119,14 +119,14 @@ ScreenCollection {
 
                     text: screen.haveText
                     textFormat: Text.PlainText
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                     font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
 
                 Text {
                     text: "/"
                     textFormat: Text.PlainText
-                    color: "#161616"
+                    color: TeskColor.GRAY_DARK
                     font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
 
@@ -135,7 +135,7 @@ ScreenCollection {
 
                     text: screen.needText
                     textFormat: Text.PlainText
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                     font: TeskFont.font(TeskFont.PrimaryFontLight, totalBar.textSize)
                 }
             }

@@ -20,7 +20,7 @@ ScreenQRCodes {
 
             width: screen.contentWidth
             height: 1.5 * screen.mb
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
 
             Row {
                 anchors.centerIn: parent
@@ -39,7 +39,7 @@ ScreenQRCodes {
                         verticalAlignment: Text.AlignVCenter
                         text: screen.selectLabel
                         textFormat: Text.PlainText
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         font: TeskFont.font(screen.selectFace === "" ? TeskFont.PrimaryFont : screen.selectFace, 0.27 * actionBar.height)
                     }
 

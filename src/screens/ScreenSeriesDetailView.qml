@@ -46,7 +46,7 @@ ScreenSeriesDetail {
             horizontalAlignment: Text.AlignHCenter
             text: screen.yearText
             textFormat: Text.PlainText
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
             font: TeskFont.font(screen.yearFace === "" ? TeskFont.Default : screen.yearFace, topContainer.yearSize)
         }
 
@@ -61,7 +61,7 @@ ScreenSeriesDetail {
                 height: Math.round(screen.mb * 0.5)
                 fillMode: Image.PreserveAspectFit
                 sourceSize.height: height
-                source: TeskIcons.tinted("icon-back", "#FFFFFF")
+                source: TeskIcons.tinted("icon-back", TeskColor.WHITE)
             }
 
             TapSprite {
@@ -83,7 +83,7 @@ ScreenSeriesDetail {
             width: parent.width
             height: parent.height + screen.panelRadius
             radius: screen.panelRadius
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
         }
 
         GridView {

@@ -20,7 +20,7 @@ ScreenSeries {
             width: screen.contentWidth
             height: screen.contentHeight
             visible: screen.listShown
-            color: screen.searchMode ? "#F8F8F8" : "#FFFFFF"
+            color: screen.searchMode ? TeskColor.GRAY_LIGHT : TeskColor.WHITE
 
             ListView {
                 id: contentList

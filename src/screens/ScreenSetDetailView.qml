@@ -34,7 +34,7 @@ ScreenSetDetail {
         width: Math.round(screen.stageWidth * 0.15)
         height: tileHeight
         radius: Math.round(infoBar.height * 0.1)
-        color: "#F8F8F8"
+        color: TeskColor.GRAY_LIGHT
 
         Image {
             y: 0.1 * tile.tileHeight
@@ -57,7 +57,7 @@ ScreenSetDetail {
             verticalAlignment: Text.AlignVCenter
             fontSizeMode: Text.Fit
             minimumPixelSize: 4
-            color: "#000000"
+            color: TeskColor.BLACK
             font: TeskFont.font(TeskFont.PrimaryFont, Math.round(0.24 * tile.tileHeight))
         }
 
@@ -78,7 +78,7 @@ ScreenSetDetail {
             width: parent.width
             height: parent.height + screen.topInset
             radius: Math.round(screen.mb) / 2
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
         }
 
         Item {
@@ -119,7 +119,7 @@ ScreenSetDetail {
                 width: Math.round(screen.contentWidth * 0.9)
                 height: screen.mb
                 visible: screen.searchShown
-                color: "#FFFFFF"
+                color: TeskColor.WHITE
 
                 Row {
                     x: searchGroup.rowX
@@ -133,7 +133,7 @@ ScreenSetDetail {
                         width: 0.75 * searchGroup.width - (searchGroup.rowX - Math.round(searchGroup.width * 0.05))
                         height: 0.7 * searchGroup.height
                         radius: Math.round(height * 0.1)
-                        color: "#F8F8F8"
+                        color: TeskColor.GRAY_LIGHT
 
                         Image {
                             id: searchIcon
@@ -169,7 +169,7 @@ ScreenSetDetail {
                             anchors.centerIn: parent
                             text: screen.cancelText
                             textFormat: Text.PlainText
-                            color: "#000000"
+                            color: TeskColor.BLACK
                             font: TeskFont.font(TeskFont.PrimaryFont, 0.3 * parent.height)
                         }
 
@@ -194,7 +194,7 @@ ScreenSetDetail {
                     height: Math.round(screen.mb * 0.5)
                     width: height
                     sourceSize.height: height
-                    source: TeskIcons.tinted("icon-back", "#000000", 0.6)
+                    source: TeskIcons.tinted("icon-back", TeskColor.BLACK, 0.6)
                 }
 
                 TapSprite {
@@ -236,7 +236,7 @@ ScreenSetDetail {
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.Lato, Math.round(screen.shp * 0.019))
             }
 
@@ -293,7 +293,7 @@ ScreenSetDetail {
             width: screen.contentWidth
             height: body.height - screen.listBase
             visible: !screen.loading
-            color: "#F8F8F8"
+            color: TeskColor.GRAY_LIGHT
 
             Behavior on y {
                 enabled: screen.containerTweenMs > 0
@@ -307,7 +307,7 @@ ScreenSetDetail {
 
                 width: screen.contentWidth
                 height: Math.round(screen.shp * 0.045)
-                color: "#FFFFFF"
+                color: TeskColor.WHITE
 
                 Row {
                     id: filterToggle
@@ -339,7 +339,7 @@ ScreenSetDetail {
                                 anchors.centerIn: parent
                                 text: filterButton.modelData
                                 textFormat: Text.PlainText
-                                color: screen.filterIndex === filterButton.index ? "#000000" : "#888888"
+                                color: screen.filterIndex === filterButton.index ? TeskColor.BLACK : "#888888"
                                 font: TeskFont.font(screen.filterIndex === filterButton.index ? TeskFont.PrimaryFont : TeskFont.PrimaryFontLight,
                                                     filterBar.labelSize)
                             }
@@ -467,7 +467,7 @@ ScreenSetDetail {
             width: screen.contentWidth
             height: body.height - y
             visible: screen.loading
-            color: "#F8F8F8"
+            color: TeskColor.GRAY_LIGHT
 
             property int frame: 0
 
@@ -481,7 +481,7 @@ ScreenSetDetail {
                     width: 0.25 * screen.contentWidth
                     height: width
                     sourceSize.width: width
-                    source: TeskIcons.tinted("eclipse-loader/frame-" + (loadingGroup.frame < 10 ? "0" : "") + loadingGroup.frame, "#AAAAAA")
+                    source: TeskIcons.tinted("eclipse-loader/frame-" + (loadingGroup.frame < 10 ? "0" : "") + loadingGroup.frame, TeskColor.GRAY_TEXT)
                 }
 
                 Text {
@@ -490,7 +490,7 @@ ScreenSetDetail {
                     horizontalAlignment: Text.AlignHCenter
                     text: "LOADING CARDS"
                     textFormat: Text.PlainText
-                    color: "#AAAAAA"
+                    color: TeskColor.GRAY_TEXT
                     font: TeskFont.font(TeskFont.LatoBold, screen.mb * 0.5)
                 }
             }
@@ -551,7 +551,7 @@ ScreenSetDetail {
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.toggleViewText
                         textFormat: Text.PlainText
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         font: TeskFont.font(TeskFont.PrimaryFont, 0.85 * floatingPanel.unit)
                     }
 
@@ -579,7 +579,7 @@ ScreenSetDetail {
                         anchors.verticalCenter: parent.verticalCenter
                         text: screen.selectText
                         textFormat: Text.PlainText
-                        color: "#000000"
+                        color: TeskColor.BLACK
                         font: TeskFont.font(TeskFont.PrimaryFont, 0.85 * floatingPanel.unit)
                     }
 
@@ -592,7 +592,7 @@ ScreenSetDetail {
                         width: height
                         sourceSize.height: height
                         source: screen.selectAllForm ? TeskIcons.tinted("icon-check", TeskColor.BLUE)
-                                                     : TeskIcons.tinted("icon-check", "#000000", 0.15)
+                                                     : TeskIcons.tinted("icon-check", TeskColor.BLACK, 0.15)
                     }
 
                     TapSprite {

@@ -37,7 +37,7 @@ ScreenSplash {
         x: Math.round((splash.stageW - width) / 2)
         y: splash.stageH - 2 * height - TeskStage.root.OSFooterPadding
         radius: height / 2
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
 
         Text {
             id: txtInfo

@@ -17,7 +17,7 @@ CardPriceHistoryPanel {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 
     // The panel keeps its touches from the rows below it.
@@ -38,7 +38,7 @@ CardPriceHistoryPanel {
             height: 0.5 * btnClose.height
             fillMode: Image.PreserveAspectFit
             sourceSize.height: height
-            source: TeskIcons.tinted("icon-close", "#161616", 0.3)
+            source: TeskIcons.tinted("icon-close", TeskColor.GRAY_DARK, 0.3)
         }
 
         TapSprite {
@@ -69,9 +69,9 @@ CardPriceHistoryPanel {
         // qmllint disable unqualified
         Repeater {
             model: [
-                { label: panel.lblHigh, value: panel.highText, tint: "#7ED321" },
-                { label: panel.lblLow, value: panel.lowText, tint: "#FB493B" },
-                { label: panel.lblAvg, value: panel.averageText, tint: "#00B5FF" }
+                { label: panel.lblHigh, value: panel.highText, tint: TeskColor.GREEN_MONEY },
+                { label: panel.lblLow, value: panel.lowText, tint: TeskColor.RED_ERROR },
+                { label: panel.lblAvg, value: panel.averageText, tint: TeskColor.BLUE }
             ]
 
             delegate: Column {
@@ -87,7 +87,7 @@ CardPriceHistoryPanel {
                     verticalAlignment: Text.AlignBottom
                     text: parent.modelData.label
                     textFormat: Text.PlainText
-                    color: "#AAAAAA"
+                    color: TeskColor.GRAY_TEXT
                     font: TeskFont.font(panel.labelFace === "" ? TeskFont.PrimaryFont : panel.labelFace, Math.round(0.25 * panel.summaryHeight))
                 }
 
@@ -115,7 +115,7 @@ CardPriceHistoryPanel {
         width: panel.width
         height: Math.max(0, panel.listHeight)
         radius: Math.round(0.04 * panel.listHeight)
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         border.color: Qt.rgba(0, 0, 0, 0.1)
         border.width: 1
         clip: true
@@ -146,7 +146,7 @@ CardPriceHistoryPanel {
         y: 0.8 * panel.mb
         width: panel.width
         height: panel.height - 0.8 * panel.mb
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         visible: panel.loading
 
         Column {
@@ -165,7 +165,7 @@ CardPriceHistoryPanel {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: "FETCHING HISTORY"
-                color: "#AAAAAA"
+                color: TeskColor.GRAY_TEXT
                 font: TeskFont.font(TeskFont.LatoBold, 0.5 * panel.mb)
             }
         }

@@ -11,7 +11,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#000000"
+        color: TeskColor.BLACK
         opacity: 0.4
     }
 
@@ -25,7 +25,7 @@ Item {
         height: overlay.side
         sourceSize.width: overlay.side
         // Asked for while shown: the overlay is made before the atlas the frames come from.
-        source: overlay.visible ? TeskIcons.tinted("eclipse-loader/frame-" + (overlay.frame < 10 ? "0" : "") + overlay.frame, "#FFFFFF") : ""
+        source: overlay.visible ? TeskIcons.tinted("eclipse-loader/frame-" + (overlay.frame < 10 ? "0" : "") + overlay.frame, TeskColor.WHITE) : ""
     }
 
     Timer {

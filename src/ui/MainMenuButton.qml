@@ -31,7 +31,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: button.label
             textFormat: Text.PlainText
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
             font.family: face.family
             font.weight: face.weight
             font.pixelSize: face.pixelSize

@@ -45,7 +45,7 @@ MainMenu {
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
-                        color: "#FFFFFF"
+                        color: TeskColor.WHITE
                         opacity: 0.3
                     }
 
@@ -67,7 +67,7 @@ MainMenu {
 
                         text: mainMenu.username
                         textFormat: Text.PlainText
-                        color: "#FFFFFF"
+                        color: TeskColor.WHITE
                         font: TeskFont.font(mainMenu.nameFace, mainMenu.nameSize)
                     }
 
@@ -78,7 +78,7 @@ MainMenu {
                         text: mainMenu.subtext
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
-                        color: "#FFFFFF"
+                        color: TeskColor.WHITE
                         opacity: 0.5
                         font: TeskFont.font(mainMenu.subtextFace, Math.round(0.75 * mainMenu.nameSize))
                     }
@@ -159,7 +159,7 @@ MainMenu {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 1
                     height: Math.round(0.4 * mainMenu.bottomH)
-                    color: "#FFFFFF"
+                    color: TeskColor.WHITE
                     opacity: 0.25
                 }
 

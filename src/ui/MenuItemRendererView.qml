@@ -16,7 +16,7 @@ MenuItemRenderer {
 
         anchors.fill: parent
         radius: row.r / 2
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         opacity: 0.15
         visible: row.isSelected
     }
@@ -44,7 +44,7 @@ MenuItemRenderer {
             anchors.verticalCenter: parent.verticalCenter
             text: row.labelText
             textFormat: Text.PlainText
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
             readonly property font face: TeskFont.font(row.labelFace, 0.8 * Math.round(0.4 * row.r))
 
             font.family: face.family

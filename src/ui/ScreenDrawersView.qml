@@ -25,7 +25,7 @@ ScreenDrawers {
 
         Rectangle {
             anchors.fill: parent
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: 0.5
         }
     }

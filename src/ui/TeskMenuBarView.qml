@@ -18,14 +18,14 @@ TeskMenuBar {
 
     Rectangle {
         anchors.fill: parent
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: "#000000"
+        color: TeskColor.BLACK
         opacity: 0.06
     }
 
@@ -98,7 +98,7 @@ TeskMenuBar {
 
         width: Math.round(bar.stageWidth)
         height: bar.barHeight
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         visible: bar.searchShown
 
         Row {
@@ -113,7 +113,7 @@ TeskMenuBar {
                 width: 0.75 * searchGroup.width
                 height: 0.7 * bar.barHeight
                 radius: Math.round(0.1 * height)
-                color: "#F8F8F8"
+                color: TeskColor.GRAY_LIGHT
 
                 Image {
                     id: searchIcon
@@ -163,7 +163,7 @@ TeskMenuBar {
                     anchors.centerIn: parent
                     text: bar.cancelLabel
                     textFormat: Text.PlainText
-                    color: "#000000"
+                    color: TeskColor.BLACK
                     font: TeskFont.font(bar.cancelFace, 0.3 * bar.barHeight)
                 }
 

@@ -34,7 +34,7 @@ TeskToast {
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         font: TeskFont.font("PrimaryFont", Math.round(0.02 * toast.stageHeight))
     }
 }

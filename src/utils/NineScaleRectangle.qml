@@ -7,9 +7,9 @@ Item {
     id: root
 
     property real cornerSize: 0
-    property color color: "#FFFFFF"
+    property color color: TeskColor.WHITE
     property real alpha: 1
-    property color borderColor: "#000000"
+    property color borderColor: TeskColor.BLACK
     property real borderAlpha: 0
     readonly property real grid: DisplayUtils.nineScaleGrid(cornerSize)
     // BorderImage has no sourceSize to ask for the screen's pixels: it is laid out in pixels

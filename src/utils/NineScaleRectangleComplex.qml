@@ -10,7 +10,7 @@ Item {
     property real radiusTopRight: 0
     property real radiusBottomLeft: 0
     property real radiusBottomRight: 0
-    property color color: "#FFFFFF"
+    property color color: TeskColor.WHITE
     readonly property real grid: DisplayUtils.nineScaleGrid(Math.max(radiusTopLeft, radiusTopRight,
                                                                      radiusBottomLeft, radiusBottomRight))
     // Laid out in pixels and scaled back down, as in NineScaleRectangle.

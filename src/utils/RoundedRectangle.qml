@@ -7,9 +7,9 @@ Image {
     id: root
 
     property real cornerSize: 0
-    property color backgroundColor: "#FFFFFF"
+    property color backgroundColor: TeskColor.WHITE
     property real backgroundAlpha: 1
-    property color borderColor: "#000000"
+    property color borderColor: TeskColor.BLACK
     property real borderAlpha: 0
 
     cache: false

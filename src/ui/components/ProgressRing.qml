@@ -6,7 +6,7 @@ Item {
     id: ring
 
     property real value: 0
-    property color color: "#00B5FF"
+    property color color: TeskColor.BLUE
 
     implicitWidth: 40
     implicitHeight: implicitWidth

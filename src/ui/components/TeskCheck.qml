@@ -9,9 +9,9 @@ TeskCheckButton {
 
     mark: "icon-check"
     markScale: 0.8
-    discColor: "#FFFFFF"
+    discColor: TeskColor.WHITE
     checkedTint: TeskColor.BLUE_CHECK
-    uncheckedTint: "#000000"
+    uncheckedTint: TeskColor.BLACK
     uncheckedAlpha: 0.15
 
     Accessible.role: Accessible.Button

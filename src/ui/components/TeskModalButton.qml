@@ -8,7 +8,7 @@ Basic.Button {
     id: button
 
     property color color: TeskColor.RED_ERROR
-    property color textColor: "#FFFFFF"
+    property color textColor: TeskColor.WHITE
     property bool roundedCorners: false
     // An atlas texture name; empty for none.
     property string iconName: ""
@@ -42,7 +42,7 @@ Basic.Button {
         Rectangle {
             anchors.fill: parent
             radius: button.rounded ? 0.2 * button.height : 0
-            color: "#000000"
+            color: TeskColor.BLACK
             opacity: button.down ? 0.12 : 0
         }
     }

@@ -31,7 +31,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: field.r / 2
-        color: "#F8F8F8"
+        color: TeskColor.GRAY_LIGHT
     }
 
     TextInput {

@@ -5,7 +5,7 @@ import Mirabind
 Image {
     id: spinner
 
-    property color tint: "#AAAAAA"
+    property color tint: TeskColor.GRAY_TEXT
     property int frame: 0
 
     sourceSize.width: width

@@ -63,7 +63,7 @@ Basic.Switch {
             width: control.buttonSize
             height: control.buttonSize
             radius: width / 2
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
             border.color: TeskColor.BLUE
             border.width: Math.max(1, Math.round(control.buttonSize / 20))
 

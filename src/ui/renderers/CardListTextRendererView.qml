@@ -20,7 +20,7 @@ CardListTextRenderer {
 
         anchors.fill: parent
         radius: Math.round(row.bodyHeight * 0.3)
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 
     Row {
@@ -50,7 +50,7 @@ CardListTextRenderer {
                 text: row.nameText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.PrimaryFont, row.textSize)
             }
 

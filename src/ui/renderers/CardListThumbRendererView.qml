@@ -16,7 +16,7 @@ CardListThumbRenderer {
 
         anchors.fill: parent
         radius: Math.round(row.bodyWidth * 0.1)
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
     }
 
     TeskImageLoader {

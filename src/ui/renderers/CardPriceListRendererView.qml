@@ -19,7 +19,7 @@ CardPriceListRenderer {
 
         anchors.fill: parent
         radius: row.corner / 2
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         border.color: Qt.rgba(0, 0, 0, 0.1)
         border.width: 1
     }
@@ -75,7 +75,7 @@ CardPriceListRenderer {
                     text: row.descriptionText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    color: "#AAAAAA"
+                    color: TeskColor.GRAY_TEXT
                     font: TeskFont.font(TeskFont.LatoBold, 0.6 * row.textSize)
                 }
             }

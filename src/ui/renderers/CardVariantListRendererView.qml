@@ -21,7 +21,7 @@ CardVariantListRenderer {
 
         anchors.fill: parent
         radius: row.corner / 2
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         border.color: Qt.rgba(0, 0, 0, 0.1)
         border.width: 1
     }
@@ -38,7 +38,7 @@ CardVariantListRenderer {
             width: row.thumbWidth
             height: row.thumbHeight
             radius: 0.05 * row.thumbWidth
-            color: "#F8F8F8"
+            color: TeskColor.GRAY_LIGHT
 
             TeskImageLoader {
                 id: imgCard
@@ -71,7 +71,7 @@ CardVariantListRenderer {
                 text: row.nameText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: "#000000"
+                color: TeskColor.BLACK
                 font: TeskFont.font(TeskFont.LatoBold, 0.95 * row.textSize)
             }
 
@@ -84,7 +84,7 @@ CardVariantListRenderer {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                color: "#AAAAAA"
+                color: TeskColor.GRAY_TEXT
                 font: TeskFont.font(TeskFont.LatoBold, 0.65 * row.textSize)
             }
         }

@@ -16,7 +16,7 @@ CollectionSeriesListRenderer {
 
         anchors.fill: parent
         radius: row.cornerRadius
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
 
         TeskImageLoader {
             id: logo
@@ -50,7 +50,7 @@ CollectionSeriesListRenderer {
             anchors.centerIn: collectionProgress
             width: 0.6 * collectionProgress.width
             height: width
-            tint: "#00B5FF"
+            tint: TeskColor.BLUE
             visible: row.loading
         }
     }

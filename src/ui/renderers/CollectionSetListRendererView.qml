@@ -28,7 +28,7 @@ CollectionSetListRenderer {
 
         anchors.fill: parent
         radius: row.cornerRadius
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
 
         Rectangle {
             id: logoBox
@@ -38,7 +38,7 @@ CollectionSetListRenderer {
             width: row.boxWidth
             height: row.boxHeight
             radius: 0.25 * row.cornerRadius
-            color: "#F8F8F8"
+            color: TeskColor.GRAY_LIGHT
 
             TeskImageLoader {
                 id: logo
@@ -86,7 +86,7 @@ CollectionSetListRenderer {
                 verticalAlignment: Text.AlignVCenter
                 text: row.nameText
                 textFormat: Text.PlainText
-                color: "#000000"
+                color: TeskColor.BLACK
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 4
                 font: TeskFont.font(row.nameFace === "" ? TeskFont.PrimaryFont : row.nameFace, row.textSize)
@@ -100,7 +100,7 @@ CollectionSetListRenderer {
                 verticalAlignment: Text.AlignVCenter
                 text: row.countText
                 textFormat: Text.PlainText
-                color: "#AAAAAA"
+                color: TeskColor.GRAY_TEXT
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: 4
                 font: TeskFont.font(TeskFont.LatoBold, row.textSize)
@@ -124,7 +124,7 @@ CollectionSetListRenderer {
             anchors.centerIn: collectionProgress
             width: 0.6 * collectionProgress.width
             height: width
-            tint: "#00B5FF"
+            tint: TeskColor.BLUE
             visible: row.loading
         }
     }

@@ -15,7 +15,7 @@ PriceHistoryRenderer {
         id: _container
 
         anchors.fill: parent
-        color: row.stripe ? "#79C9FA" : "#FFFFFF"
+        color: row.stripe ? "#79C9FA" : TeskColor.WHITE
         opacity: 0.14
     }
 
@@ -30,7 +30,7 @@ PriceHistoryRenderer {
             verticalAlignment: Text.AlignVCenter
             text: row.dateText
             textFormat: Text.PlainText
-            color: "#AAAAAA"
+            color: TeskColor.GRAY_TEXT
             font: TeskFont.font(TeskFont.Lato, Math.round(0.45 * row.rowHeight))
         }
 

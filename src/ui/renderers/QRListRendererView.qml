@@ -18,7 +18,7 @@ QRListRenderer {
 
         anchors.fill: parent
         radius: row.cornerRadius
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         clip: true
 
         Text {
@@ -30,7 +30,7 @@ QRListRenderer {
             text: row.codeText
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: "#000000"
+            color: TeskColor.BLACK
             font: TeskFont.font(TeskFont.Lato, Math.round(0.35 * row.bodyHeight))
         }
 

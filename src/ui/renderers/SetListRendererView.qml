@@ -18,7 +18,7 @@ SetListRenderer {
 
         anchors.fill: parent
         radius: tile.tileHeight * 0.05
-        color: "#F8F8F8"
+        color: TeskColor.GRAY_LIGHT
 
         Column {
             anchors.centerIn: parent
@@ -69,7 +69,7 @@ SetListRenderer {
             text: tile.releaseText
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            color: "#FFFFFF"
+            color: TeskColor.WHITE
             font: TeskFont.font(TeskFont.PrimaryFont, parent.height / 2)
         }
     }

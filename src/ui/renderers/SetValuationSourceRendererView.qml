@@ -12,7 +12,7 @@ SetValuationSourceRenderer {
     Rectangle {
         anchors.fill: parent
         radius: Math.round(0.08 * tile.side) / 2
-        color: "#FFFFFF"
+        color: TeskColor.WHITE
         border.color: Qt.rgba(0, 0, 0, 0.1)
         border.width: 1
     }
