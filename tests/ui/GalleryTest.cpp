@@ -15,6 +15,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 // Renders the bases, controls and dialogs at 540×960 into <build>/gallery/*.png for looking at.
 namespace {
 
@@ -46,10 +48,18 @@ protected:
             const auto children = app->popUpLayer()->children();
             return std::count_if(children.cbegin(), children.cend(), [](QQuickItem *c) { return c->isVisible(); });
         };
-        // A backdrop dims at less than full opacity; the pop-up on top ends fully opaque.
+        // A dialog's backdrop fades in to full opacity (its dimming is inside it), an alert's
+        // stands at less; the pop-up on top ends fully opaque.
+        const auto backdropsIn = [this] {
+            const auto children = app->popUpLayer()->children();
+            return std::all_of(children.cbegin(), children.cend(), [](QQuickItem *c) {
+                return !c->isVisible() || !QByteArray(c->metaObject()->className()).startsWith("Scrim")
+                    || c->opacity() >= 1;
+            });
+        };
         const bool faded = testsupport::waitFor([&] {
             const QQuickItem *top = app->popUpLayer()->topChild();
-            return shownPopUps() == popUps && (!top || top->opacity() >= 1);
+            return shownPopUps() == popUps && (!top || top->opacity() >= 1) && backdropsIn();
         }, 2000);
         QStringList layer;
         for (QQuickItem *c : app->popUpLayer()->children())
