@@ -1,5 +1,7 @@
 #include "TeskStage.h"
 
+#include "Metrics.h"
+
 #include "ui/components/TeskIcons.h"
 
 namespace {
@@ -10,6 +12,11 @@ QPointer<QObject> s_rootAlive;
 
 Mirabind *TeskStage::root() const
 {
+    return current();
+}
+
+Mirabind *TeskStage::current()
+{
     return s_rootAlive ? s_root : nullptr;
 }
 
@@ -17,6 +24,7 @@ void TeskStage::setRoot(Mirabind *root, QObject *rootObject)
 {
     s_root = root;
     s_rootAlive = rootObject;
+    Metrics::followRoot();
 }
 
 TeskStage *TeskStage::create(QQmlEngine *qmlEngine, QJSEngine *)

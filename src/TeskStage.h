@@ -20,6 +20,7 @@ class TeskStage : public QObject
 
 public:
     Mirabind *root() const;
+    static Mirabind *current();
     // The application object, as itself and as the QObject it is (its type is not known here).
     static void setRoot(Mirabind *root, QObject *rootObject);
     static TeskStage *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);

@@ -6,7 +6,7 @@ Column {
     id: bar
 
     property real barWidth: 300
-    property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     property LocalizedText label0
     property LocalizedText label1
     property int selectedIndex: 0

@@ -4,7 +4,7 @@ import Mirabind
 ModalAvatarEditor {
     id: modal
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real buttonH: Math.round(0.065 * shp)
 
     avyCropper: cropper
@@ -77,7 +77,7 @@ ModalAvatarEditor {
             AvatarCropper {
                 id: cropper
 
-                stageHeightProportional: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+                stageHeightProportional: Metrics.STAGE_HEIGHT_PROPORTIONAL
 
                 Rectangle {
                     id: btnTL
@@ -128,7 +128,7 @@ ModalAvatarEditor {
                 id: buttonContainer
 
                 x: (modal.stageWidth - width) / 2
-                y: modal.stageHeight - modal.buttonH - TeskStage.root.OSFooterPadding - height
+                y: modal.stageHeight - modal.buttonH - Metrics.OSFooterPadding - height
                 spacing: modal.buttonH
 
                 TeskModalButton {

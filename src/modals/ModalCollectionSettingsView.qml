@@ -4,7 +4,7 @@ import Mirabind
 ModalCollectionSettings {
     id: modal
 
-    readonly property real fontSize: 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real fontSize: 0.035 * Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real rowGap: 0.8 * fontSize
     readonly property real labelWidth: modal.contentWidth - 2 * fontSize - rowGap
 

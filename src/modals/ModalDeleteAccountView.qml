@@ -4,7 +4,7 @@ import Mirabind
 ModalDeleteAccount {
     id: modal
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
 
     TeskFormFrame {
         id: frame

@@ -4,7 +4,7 @@ import Mirabind
 ModalForgot {
     id: modal
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real fieldHeight: Math.round(0.07 * shp)
     readonly property real groupGap: 0.5 * modal.cornerSize
 

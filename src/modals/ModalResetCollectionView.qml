@@ -53,7 +53,7 @@ ModalResetCollection {
             wrapMode: Text.WordWrap
             horizontalAlignment: Text.AlignHCenter
             color: TeskColor.RED_ERROR
-            font: TeskFont.font(TeskFont.PrimaryFont, 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+            font: TeskFont.font(TeskFont.PrimaryFont, 0.035 * Metrics.STAGE_HEIGHT_PROPORTIONAL)
         }
 
         Text {
@@ -64,7 +64,7 @@ ModalResetCollection {
             horizontalAlignment: Text.AlignHCenter
             lineHeight: 1.15
             color: TeskColor.GRAY_DARK
-            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.02 * Metrics.STAGE_HEIGHT_PROPORTIONAL)
         }
     }
 

@@ -5,9 +5,9 @@ import Mirabind
 ModalScannerViewPort {
     id: dialog
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real fontSize: 0.0272 * shp
-    readonly property real side: Math.round(TeskStage.root.stageWidth * 0.5) + 10
+    readonly property real side: Math.round(Metrics.stageWidth * 0.5) + 10
 
     scannerBox: scannerBox
     previewSink: videoOutput.videoSink

@@ -5,10 +5,10 @@ import Mirabind
 ModalSetValuation {
     id: modal
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real textSize: 0.02 * shp
     readonly property real tileGap: Math.round(0.03 * modal.contentWidth)
-    readonly property real tileSide: Math.floor(TeskStage.root.stageWidth * 0.23)
+    readonly property real tileSide: Math.floor(Metrics.stageWidth * 0.23)
 
     TeskModalFrame {
         id: frame
@@ -71,7 +71,7 @@ ModalSetValuation {
                 readonly property int rows: Math.ceil(count / perRow)
 
                 width: modal.contentWidth
-                height: Math.min(rows * cellHeight + modal.tileGap, 0.3 * TeskStage.root.stageHeight)
+                height: Math.min(rows * cellHeight + modal.tileGap, 0.3 * Metrics.stageHeight)
                 clip: true
                 interactive: contentHeight > height
                 leftMargin: (width - perRow * cellWidth + modal.tileGap) / 2
@@ -90,9 +90,9 @@ ModalSetValuation {
                 Basic.ScrollBar.vertical: Basic.ScrollBar {
                     // Only when the tiles do not all fit.
                     visible: size < 1
-                    width: Math.round(TeskStage.root.stageWidth * 0.01)
+                    width: Math.round(Metrics.stageWidth * 0.01)
                     contentItem: Rectangle {
-                        implicitWidth: Math.round(TeskStage.root.stageWidth * 0.01)
+                        implicitWidth: Math.round(Metrics.stageWidth * 0.01)
                         color: TeskColor.GRAY_TEXT
                     }
                 }

@@ -5,7 +5,7 @@ ModalVariantDetail {
     id: modal
 
     readonly property real imageWidth: modal.contentWidth
-    readonly property real imageHeight: Math.min(Math.round(imageWidth / 0.71), TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.75)
+    readonly property real imageHeight: Math.min(Math.round(imageWidth / 0.71), Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.75)
     readonly property real dummyWidth: Math.round(0.85 * imageWidth)
 
     TeskModalFrame {

@@ -4,7 +4,7 @@ import Mirabind
 ModalWhatsNew {
     id: dialog
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real titleSize: 0.025 * shp
     readonly property real pageTitleSize: Math.round(0.04 * shp)
     readonly property real pagerSide: Math.round(Math.min(0.65 * dialog.contentWidth, 0.4 * shp))

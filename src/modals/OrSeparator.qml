@@ -3,7 +3,7 @@ import Mirabind
 
 // The fixed "OR" between the Apple button and the fields; never localised.
 Text {
-    property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
 
     text: "OR"
     textFormat: Text.PlainText

@@ -5,8 +5,8 @@ import Mirabind
 TeskAlert {
     id: alert
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real p: Math.floor(0.025 * stageWidth)
     readonly property bool single: alert.labels.length === 1
 

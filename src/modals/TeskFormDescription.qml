@@ -18,6 +18,6 @@ TeskFormText {
         horizontalAlignment: Text.AlignHCenter
         lineHeight: 1.15
         color: TeskColor.GRAY_TEXT
-        font: TeskFont.font("PrimaryFontLight", 0.02 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+        font: TeskFont.font("PrimaryFontLight", 0.02 * Metrics.STAGE_HEIGHT_PROPORTIONAL)
     }
 }

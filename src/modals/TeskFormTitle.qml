@@ -17,6 +17,6 @@ TeskFormText {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         color: TeskColor.GRAY_DARK
-        font: TeskFont.font("PrimaryFont", 0.035 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL)
+        font: TeskFont.font("PrimaryFont", 0.035 * Metrics.STAGE_HEIGHT_PROPORTIONAL)
     }
 }

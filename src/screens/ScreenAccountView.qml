@@ -4,8 +4,8 @@ import Mirabind
 ScreenAccount {
     id: screen
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real barH: 2 * mb
     readonly property real avatarA: Math.round(0.75 * barH)
     readonly property real barP: (barH - avatarA) / 2

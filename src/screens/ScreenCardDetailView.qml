@@ -4,11 +4,11 @@ import Mirabind
 ScreenCardDetail {
     id: screen
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real stageHeight: TeskStage.root.stageHeight
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
-    readonly property real footer: TeskStage.root.OSFooterPadding
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real stageHeight: Metrics.stageHeight
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
+    readonly property real footer: Metrics.OSFooterPadding
     readonly property real drawerRadius: Math.round(0.5 * mb)
     readonly property real tabHeight: Math.round(shp * 0.04)
     readonly property real tabWidth: Math.round(0.9 * stageWidth * 0.3) - 1

@@ -4,8 +4,8 @@ import Mirabind
 ScreenCollection {
     id: screen
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real gap: Math.round(shp * 0.02)
 
     TeskScreenFrame {

@@ -5,9 +5,9 @@ import Mirabind
 ScreenSeriesDetail {
     id: screen
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real gap: Math.round(stageWidth * 0.06)
     readonly property real panelRadius: Math.round(mb * 0.5)
 

@@ -5,10 +5,10 @@ import Mirabind
 ScreenSetDetail {
     id: screen
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real stageHeight: TeskStage.root.stageHeight
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real stageHeight: Metrics.stageHeight
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real gap: Math.round(screen.contentWidth * 0.02)
     readonly property real floatHeight: Math.round(screen.stageHeight * 0.06)
     readonly property real floatUnit: Math.round(screen.floatHeight * 0.35)

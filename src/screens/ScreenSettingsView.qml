@@ -4,9 +4,9 @@ import Mirabind
 ScreenSettings {
     id: screen
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real ds: TeskFont.DefaultSize
     readonly property real columnWidth: stageWidth - 2 * ds
     readonly property real titleSize: shp * 0.03

@@ -5,9 +5,9 @@ import Mirabind
 ScreenSplash {
     id: splash
 
-    readonly property real stageW: TeskStage.root.stageWidth
-    readonly property real stageH: TeskStage.root.stageHeight
-    readonly property real pillHeight: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real stageW: Metrics.stageWidth
+    readonly property real stageH: Metrics.stageHeight
+    readonly property real pillHeight: Metrics.MENUBAR_HEIGHT
 
     Rectangle {
         width: splash.stageW
@@ -35,7 +35,7 @@ ScreenSplash {
         width: Math.round(splash.stageW * 0.9)
         height: splash.pillHeight
         x: Math.round((splash.stageW - width) / 2)
-        y: splash.stageH - 2 * height - TeskStage.root.OSFooterPadding
+        y: splash.stageH - 2 * height - Metrics.OSFooterPadding
         radius: height / 2
         color: TeskColor.WHITE
 

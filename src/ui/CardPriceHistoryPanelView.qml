@@ -4,9 +4,9 @@ import Mirabind
 CardPriceHistoryPanel {
     id: panel
 
-    readonly property real mb: TeskStage.root.MENUBAR_HEIGHT
+    readonly property real mb: Metrics.MENUBAR_HEIGHT
     readonly property real summaryHeight: 0.15 * height
-    readonly property real listHeight: 0.95 * height - (0.8 * mb + summaryHeight) - TeskStage.root.OSFooterPadding
+    readonly property real listHeight: 0.95 * height - (0.8 * mb + summaryHeight) - Metrics.OSFooterPadding
     readonly property real columnWidth: Math.round(0.24 * width)
 
     y: panel.isUp ? 0 : panel.height

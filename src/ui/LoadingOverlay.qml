@@ -6,7 +6,7 @@ import Mirabind
 Item {
     id: overlay
 
-    readonly property real side: Math.round(0.27 * TeskStage.root.stageWidth)
+    readonly property real side: Math.round(0.27 * Metrics.stageWidth)
     property int frame: 0
 
     Rectangle {

@@ -5,12 +5,12 @@ import Mirabind
 MainMenu {
     id: mainMenu
 
-    readonly property real stageW: TeskStage.root.stageWidth
-    readonly property real stageH: TeskStage.root.stageHeight
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real menuW: TeskStage.root.MENU_WIDTH
+    readonly property real stageW: Metrics.stageWidth
+    readonly property real stageH: Metrics.stageHeight
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real menuW: Metrics.MENU_WIDTH
     readonly property real horizontalGap: Math.round(0.05 * stageW)
-    readonly property real topPadding: 0.5 * horizontalGap + TeskStage.root.OSMenuHeight
+    readonly property real topPadding: 0.5 * horizontalGap + Metrics.OSMenuHeight
     readonly property real nameSize: Math.round(0.021 * shp)
     readonly property real bottomH: Math.round(0.06 * stageH)
 
@@ -95,7 +95,7 @@ MainMenu {
             id: listMenu
 
             width: mainMenu.menuW
-            height: Math.round(0.87 * mainMenu.stageH) - TeskStage.root.OSFooterPadding - mainMenu.topPadding
+            height: Math.round(0.87 * mainMenu.stageH) - Metrics.OSFooterPadding - mainMenu.topPadding
 
             Column {
                 anchors.verticalCenter: parent.verticalCenter

@@ -5,10 +5,10 @@ import Mirabind
 MenuItemRenderer {
     id: row
 
-    readonly property real r: 0.07 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real r: 0.07 * Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real gap: Math.round(0.5 * r)
 
-    width: TeskStage.root.stageWidth
+    width: Metrics.stageWidth
     height: r
 
     Rectangle {

@@ -4,8 +4,8 @@ import Mirabind
 TeskMenuBar {
     id: bar
 
-    readonly property real barHeight: TeskStage.root.MENUBAR_HEIGHT
-    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real barHeight: Metrics.MENUBAR_HEIGHT
+    readonly property real stageWidth: Metrics.stageWidth
     readonly property var rightIcons: ({
         "search": TeskIcons.atlas("icon-search"),
         "camera": TeskIcons.atlas("icon-camera"),

@@ -4,10 +4,10 @@ import Mirabind
 TeskToast {
     id: toast
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
-    readonly property real stageHeight: TeskStage.root.stageHeight
-    readonly property real bottomInset: Math.max(Math.round(0.05 * TeskStage.root.STAGE_HEIGHT_PROPORTIONAL),
-                                                 TeskStage.root.OSFooterPadding)
+    readonly property real stageWidth: Metrics.stageWidth
+    readonly property real stageHeight: Metrics.stageHeight
+    readonly property real bottomInset: Math.max(Math.round(0.05 * Metrics.STAGE_HEIGHT_PROPORTIONAL),
+                                                 Metrics.OSFooterPadding)
 
     Rectangle {
         id: panel

@@ -12,7 +12,7 @@ Basic.Button {
     property bool roundedCorners: false
     // An atlas texture name; empty for none.
     property string iconName: ""
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     property bool resized: false
     readonly property bool rounded: roundedCorners || resized
 

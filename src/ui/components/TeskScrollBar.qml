@@ -6,7 +6,7 @@ import Mirabind
 Basic.ScrollBar {
     id: scrollBar
 
-    readonly property real barWidth: 1.5 * Math.round(TeskStage.root.stageWidth * 0.01)
+    readonly property real barWidth: 1.5 * Math.round(Metrics.stageWidth * 0.01)
 
     width: barWidth + rightPadding
     leftPadding: 0

@@ -4,9 +4,9 @@ import Mirabind
 CardDetailRenderer {
     id: page
 
-    readonly property real stageWidth: TeskStage.root.stageWidth
+    readonly property real stageWidth: Metrics.stageWidth
     readonly property real imageWidth: Math.round(stageWidth * 0.95)
-    readonly property real pageHeight: Math.min(Math.round(imageWidth / 0.71), TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.75)
+    readonly property real pageHeight: Math.min(Math.round(imageWidth / 0.71), Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.75)
 
     width: stageWidth
     height: pageHeight

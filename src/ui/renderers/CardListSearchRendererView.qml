@@ -4,8 +4,8 @@ import Mirabind
 CardListSearchRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.9)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.08)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.9)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.08)
     readonly property real gap: Math.round(Math.round(bodyHeight * 0.3) * 0.5)
     readonly property real thumbSize: Math.round(bodyHeight * 0.7)
     readonly property real checkSize: Math.round(bodyHeight * 0.7)

@@ -4,8 +4,8 @@ import Mirabind
 CardListTextRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.9)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.07)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.9)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.07)
     readonly property real gap: Math.round(Math.round(bodyHeight * 0.3) * 0.5)
     readonly property real iconSize: Math.round(bodyHeight * 0.45)
     readonly property real checkSize: Math.round(bodyHeight * 0.7)

@@ -4,7 +4,7 @@ import Mirabind
 CardListThumbRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.floor(TeskStage.root.stageWidth * 0.29)
+    readonly property real bodyWidth: Math.floor(Metrics.stageWidth * 0.29)
     readonly property real bodyHeight: Math.round(bodyWidth / 0.7191780821917808)
 
     width: bodyWidth

@@ -4,8 +4,8 @@ import Mirabind
 CardPriceListRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.85)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.075)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.85)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.075)
     readonly property real corner: Math.round(0.3 * bodyHeight)
     readonly property real gap: Math.round(0.5 * corner)
     readonly property real iconSize: Math.round(0.75 * bodyHeight)

@@ -4,8 +4,8 @@ import Mirabind
 CollectionSeriesListRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.9)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.095)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.9)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.095)
     readonly property real cornerRadius: 0.25 * bodyHeight
 
     width: bodyWidth

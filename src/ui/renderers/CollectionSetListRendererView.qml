@@ -4,8 +4,8 @@ import Mirabind
 CollectionSetListRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.85)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.09)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.85)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.09)
     readonly property real cornerRadius: 0.25 * bodyHeight
     readonly property real boxWidth: 0.25 * bodyWidth
     readonly property real boxHeight: 0.8 * bodyHeight

@@ -4,8 +4,8 @@ import Mirabind
 QRListRenderer {
     id: row
 
-    readonly property real bodyWidth: Math.round(TeskStage.root.stageWidth * 0.9)
-    readonly property real bodyHeight: Math.round(TeskStage.root.STAGE_HEIGHT_PROPORTIONAL * 0.07)
+    readonly property real bodyWidth: Math.round(Metrics.stageWidth * 0.9)
+    readonly property real bodyHeight: Math.round(Metrics.STAGE_HEIGHT_PROPORTIONAL * 0.07)
     readonly property real cornerRadius: Math.round(0.25 * bodyHeight)
     readonly property real pad: Math.round(0.5 * cornerRadius)
     readonly property real checkSize: Math.round(0.7 * bodyHeight)

@@ -4,8 +4,8 @@ import Mirabind
 SeriesListRenderer {
     id: row
 
-    readonly property real shp: TeskStage.root.STAGE_HEIGHT_PROPORTIONAL
-    readonly property real bodyWidth: TeskStage.root.stageWidth - shp * 0.05
+    readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
+    readonly property real bodyWidth: Metrics.stageWidth - shp * 0.05
     readonly property real bodyHeight: Math.round(shp * 0.18)
 
     width: bodyWidth

@@ -4,8 +4,8 @@ import Mirabind
 SetListRenderer {
     id: tile
 
-    readonly property real tileWidth: Math.round(TeskStage.root.stageWidth * 0.4)
-    readonly property real tileHeight: Math.round(TeskStage.root.stageWidth * 0.3)
+    readonly property real tileWidth: Math.round(Metrics.stageWidth * 0.4)
+    readonly property real tileHeight: Math.round(Metrics.stageWidth * 0.3)
     readonly property real labelSize: Math.round(tileHeight * 0.1)
     readonly property real symbolTop: tileWidth * 0.025
     readonly property real symbolSize: Math.round(tileWidth * 0.1)

@@ -4,7 +4,7 @@ import Mirabind
 SetValuationSourceRenderer {
     id: tile
 
-    readonly property real side: Math.floor(TeskStage.root.stageWidth * 0.23)
+    readonly property real side: Math.floor(Metrics.stageWidth * 0.23)
 
     width: side
     height: side
