@@ -454,7 +454,8 @@ TEST_F(AMFLoaderTest, EachOutcomeIsLoggedOnceWithItsMethodAndTimeButNotWhatTheCa
     for (const auto &c : cases)
         loader->makeRequest(c.method, {QStringLiteral("arg-secret-1"), QVariantMap{{"k", "arg-secret-2"}}}, outcomes.callback());
     const bool ended = waitFor([&] { return lines.size() >= int(std::size(cases)); });
-    testsupport::processEvents();
+    // A second line for a call would come by its time-out at the latest; wait past it.
+    waitFor([&] { return lines.size() > int(std::size(cases)); }, 2 * 300 + 100);
     qInstallMessageHandler(previous);
     g_remoteLines = nullptr;
     ASSERT_TRUE(ended) << lines.join('\n').toStdString();

@@ -115,7 +115,7 @@ TEST_F(TeskDBTest, TheSeriesRetryPauseStopsAtTenSecondsAndAWaitingRetryCanGoAtOn
     ASSERT_TRUE(waitFor([&] { return events.contains("series_loaded"); }));
     EXPECT_EQ(store->scheduledSeriesRetry(), -1);
     store->retrySeriesNow();
-    testsupport::processEvents();
+    ASSERT_TRUE(gateway.drain());
     EXPECT_EQ(gateway.callsOf("Mirabind.fetchSeries").size(), 7);
 }
 

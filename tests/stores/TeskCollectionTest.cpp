@@ -361,8 +361,8 @@ TEST_F(TeskCollectionTest, UserSwitchesReadAndWriteEachUsersOwnFile)
     signIn(42);
     waitLoaded();
     EXPECT_EQ(v(collection->cardIDs()), v(QList<qint64>{42})); // "x" is no id
-    testsupport::processEvents(10);
-    EXPECT_EQ(written->count(), 0) << "a file just read is not written back";
+    // With no quiet time, a write that should not come would come well within this wait.
+    EXPECT_FALSE(waitFor([&] { return written->count() > 0; }, 200)) << "a file just read is not written back";
     // A change just before a switch is written under the user it was made for.
     collection->addCard(43);
     signIn(43);
@@ -370,8 +370,8 @@ TEST_F(TeskCollectionTest, UserSwitchesReadAndWriteEachUsersOwnFile)
     waitLoaded();
     EXPECT_EQ(collection->fileName(), "json/collection.43.json");
     EXPECT_TRUE(collection->cardIDs().isEmpty());
-    testsupport::processEvents(10);
-    EXPECT_FALSE(QFile::exists(storage.file("json/collection.43.json"))) << "a new user gets no empty file";
+    EXPECT_FALSE(waitFor([&] { return QFile::exists(storage.file("json/collection.43.json")); }, 200))
+        << "a new user gets no empty file";
     EXPECT_EQ(written->count(), 1);
 
     Mirabind::user->clearUserData(false);
