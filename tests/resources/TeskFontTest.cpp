@@ -1,5 +1,6 @@
 #include "resources/TeskFont.h"
 
+#include "AppStateGuard.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -23,11 +24,7 @@ const QStringList kFontFiles{
 class TeskFontTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        TeskFont::setLanguage("en");
-        TeskFont::setDefaultSize(10);
-    }
+    AppStateGuard state; // the faces' language and size the tests set
 };
 
 TEST_F(TeskFontTest, ThePrimaryFacesFollowTheLanguageAtEveryRead)

@@ -78,11 +78,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ScreensFixture::SetUp());
         Mirabind::database->collection()->setWriteDelay(0);
     }
-    void TearDown() override
-    {
-        LocaleLang::setLanguage(LocaleLang::English);
-        ScreensFixture::TearDown();
-    }
 
     template <typename T>
     T *screen(const QString &id) const

@@ -6,6 +6,7 @@
 #include "core/ActivationTracker.h"
 #include "core/ScreenNavigator.h"
 
+#include "AppStateGuard.h"
 #include "TestSupport.h"
 
 #include <QQmlEngine>
@@ -51,6 +52,8 @@ public:
     // No set of either language waits for its cards any more.
     static bool catalogueIdle();
 
+    // First made, last gone: what the app sets for the whole process goes back after it.
+    AppStateGuard appState;
     testsupport::ScratchDir storage;
     std::unique_ptr<DevGateway> gateway;
     ActivationTracker tracker{true};

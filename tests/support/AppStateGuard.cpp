@@ -17,6 +17,8 @@ AppStateGuard::AppStateGuard()
     , m_osFooterPadding(BaseApplication::OSFooterPadding)
     , m_version(BaseApplication::APPVERSION)
     , m_applicationActive(ApplicationWrapper::APPLICATION_ACTIVE)
+    , m_fontLanguage(TeskFont::language())
+    , m_fontDefaultSize(TeskFont::DefaultSize())
 {
 }
 
@@ -44,4 +46,6 @@ AppStateGuard::~AppStateGuard()
     BaseApplication::OSFooterPadding = m_osFooterPadding;
     BaseApplication::APPVERSION = m_version;
     ApplicationWrapper::APPLICATION_ACTIVE = m_applicationActive;
+    TeskFont::setLanguage(m_fontLanguage);
+    TeskFont::setDefaultSize(m_fontDefaultSize);
 }

@@ -2,6 +2,7 @@
 
 #include "Mirabind.h"
 #include "core/ApplicationWrapper.h"
+#include "resources/TeskFont.h"
 #include "utils/LocaleLang.h"
 
 #include <QPointer>
@@ -55,4 +56,8 @@ private:
     qreal m_osFooterPadding;
     QString m_version;
     bool m_applicationActive;
+    // Every app start sets the faces' language and the text size, and the faces outlive the app:
+    // a guard made before the app puts them back for the next test.
+    QString m_fontLanguage;
+    qreal m_fontDefaultSize;
 };
