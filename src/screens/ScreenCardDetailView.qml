@@ -8,16 +8,13 @@ ScreenCardDetail {
     readonly property real stageHeight: Metrics.stageHeight
     readonly property real shp: Metrics.STAGE_HEIGHT_PROPORTIONAL
     readonly property real mb: Metrics.MENUBAR_HEIGHT
-    readonly property real footer: Metrics.OSFooterPadding
     readonly property real drawerRadius: Math.round(0.5 * mb)
     readonly property real tabHeight: Math.round(shp * 0.04)
     readonly property real tabWidth: Math.round(0.9 * stageWidth * 0.3) - 1
     readonly property real pageWidth: 0.9 * stageWidth
     readonly property real pageHeight: drawerHeight - 1.2 * tabHeight - 2 * drawerRadius
-    readonly property real pageGap: Math.round(drawerHeight * 0.04)
-    readonly property real infoSize: Math.round(shp * 0.045)
 
-    priceHistoryPanel: priceHistoryPanel
+    priceHistoryPanel: pricePage.historyPanel
 
     // Everything lies in one item below the status bar; lengths from the stage's top take the
     // inset off.
@@ -27,29 +24,13 @@ ScreenCardDetail {
         width: screen.stageWidth
         height: screen.contentHeight
 
-        ListView {
+        CardDetailPager {
             id: contentList
 
-            function settledPage() { return indexAt(contentX + width / 2, height / 2) }
-
+            screen: screen
             y: screen.pagerTop - screen.topInset
             width: screen.stageWidth
             height: screen.pagerHeight
-            orientation: ListView.Horizontal
-            snapMode: ListView.SnapOneItem
-            boundsBehavior: Flickable.StopAtBounds
-            flickableDirection: Flickable.HorizontalFlick
-            model: screen.pagerModel
-            reuseItems: true
-            onMovementEnded: screen.onPageChanged(settledPage())
-
-            delegate: CardDetailRendererView {
-                required property var record
-
-                pictures: screen.pictures // qmllint disable unqualified
-                rowData: record
-                onTriggered: screen.onPageTriggered() // qmllint disable unqualified
-            }
         }
 
         Item {
@@ -200,200 +181,24 @@ ScreenCardDetail {
                 Row {
                     id: pages
 
-                    Item {
-                        id: infoPage
-
+                    CardDetailInfoPage {
+                        screen: screen
                         width: screen.pageWidth
                         height: screen.pageHeight
-
-                        Text {
-                            id: txtName
-
-                            width: 0.8 * screen.stageWidth
-                            height: screen.infoSize
-                            verticalAlignment: Text.AlignVCenter
-                            fontSizeMode: Text.Fit
-                            minimumPixelSize: 6
-                            elide: Text.ElideRight
-                            text: screen.nameText
-                            textFormat: Text.PlainText
-                            color: TeskColor.BLACK
-                            font: TeskFont.font(TeskFont.PrimaryFont, screen.infoSize)
-                        }
-
-                        Text {
-                            id: txtRarity
-
-                            y: txtName.height
-                            width: 0.8 * screen.stageWidth
-                            height: 0.5 * screen.infoSize
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            text: screen.rarityText
-                            textFormat: Text.PlainText
-                            color: TeskColor.GRAY_TEXT
-                            font: TeskFont.font(screen.rarityFace === "" ? TeskFont.PrimaryFont : screen.rarityFace, 0.45 * screen.infoSize)
-                        }
-
-                        Text {
-                            id: txtDescription
-
-                            y: 2 * screen.infoSize
-                            width: 0.8 * screen.stageWidth
-                            wrapMode: Text.WordWrap
-                            text: screen.descriptionText
-                            textFormat: Text.PlainText
-                            color: TeskColor.GRAY_DARK
-                            font: TeskFont.font(TeskFont.PrimaryFontLight, 0.5 * screen.infoSize)
-                        }
-
-                        TeskCheck {
-                            id: btnCheck
-
-                            anchors.right: parent.right
-                            size: 1.25 * screen.infoSize
-                            onUserChanged: screen.onBtnCheckTap(btnCheck.checked)
-                        }
-
-                        Binding {
-                            target: btnCheck
-                            property: "checked"
-                            value: screen.cardOwned
-                        }
                     }
 
-                    Item {
-                        id: priceGroup
+                    CardDetailPricePage {
+                        id: pricePage
 
+                        screen: screen
                         width: screen.pageWidth
                         height: screen.pageHeight
-                        clip: true
-
-                        ListView {
-                            id: priceList
-
-                            anchors.fill: parent
-                            spacing: screen.pageGap
-                            bottomMargin: screen.footer + screen.pageGap
-                            boundsBehavior: Flickable.StopAtBounds
-                            model: screen.priceModel
-                            reuseItems: true
-
-                            delegate: Item {
-                                id: priceCell
-
-                                required property var record
-
-                                width: priceList.width // qmllint disable unqualified
-                                height: priceRow.height
-
-                                CardPriceListRendererView {
-                                    id: priceRow
-
-                                    pictures: screen.pictures // qmllint disable unqualified
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    rowData: priceCell.record
-                                    onTriggered: item => screen.onTapPriceChart(item) // qmllint disable unqualified
-                                }
-                            }
-                        }
-
-                        Text {
-                            id: noPricing
-
-                            visible: screen.noPricing
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.WordWrap
-                            text: screen.noPricingText.text
-                            color: TeskColor.GRAY_TEXT
-                            font: TeskFont.font(screen.noPricingText.face, screen.pageGap)
-                        }
-
-                        CardPriceHistoryPanelView {
-                            id: priceHistoryPanel
-
-                            width: priceGroup.width
-                            height: priceGroup.height
-                        }
-
-                        Rectangle {
-                            id: priceLoading
-
-                            anchors.fill: parent
-                            visible: screen.priceLoading
-                            color: TeskColor.WHITE
-
-                            Column {
-                                anchors.centerIn: parent
-                                spacing: 0.5 * screen.mb
-
-                                TeskSpinner {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    width: 0.25 * screen.stageWidth
-                                    height: width
-                                }
-
-                                Text {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    width: 0.6 * screen.stageWidth
-                                    horizontalAlignment: Text.AlignHCenter
-                                    wrapMode: Text.WordWrap
-                                    text: screen.fetchingText.text
-                                    color: TeskColor.GRAY_TEXT
-                                    font: TeskFont.font(screen.fetchingText.face, 0.5 * screen.mb)
-                                }
-                            }
-                        }
                     }
 
-                    Item {
-                        id: variantGroup
-
+                    CardDetailVariantPage {
+                        screen: screen
                         width: screen.pageWidth
                         height: screen.pageHeight
-
-                        ListView {
-                            id: variantList
-
-                            anchors.fill: parent
-                            visible: !screen.noVariants
-                            spacing: screen.pageGap
-                            bottomMargin: screen.footer + screen.pageGap
-                            boundsBehavior: Flickable.StopAtBounds
-                            model: screen.variantModel
-                            reuseItems: true
-
-                            delegate: Item {
-                                id: variantCell
-
-                                required property var record
-
-                                width: variantList.width // qmllint disable unqualified
-                                height: variantRow.height
-
-                                CardVariantListRendererView {
-                                    id: variantRow
-
-                                    pictures: screen.pictures // qmllint disable unqualified
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    rowData: variantCell.record
-                                    onTriggered: item => screen.onVariantTapped(item) // qmllint disable unqualified
-                                }
-                            }
-                        }
-
-                        Text {
-                            id: noVariants
-
-                            visible: screen.noVariants
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.WordWrap
-                            text: screen.noVariantsText.text
-                            color: TeskColor.GRAY_TEXT
-                            font: TeskFont.font(screen.noVariantsText.face, screen.pageGap)
-                        }
                     }
                 }
 
@@ -408,63 +213,11 @@ ScreenCardDetail {
             }
         }
 
-        Rectangle {
-            id: swipeGuide
-
-            readonly property real guideSize: Math.round(screen.shp * 0.04)
-
+        CardDetailSwipeGuide {
+            screen: screen
             y: -screen.topInset
             width: screen.stageWidth
             height: screen.stageHeight
-            color: Qt.rgba(0, 0, 0, 0.4)
-            opacity: screen.swipeGuideVisible ? 1 : 0
-            visible: opacity > 0
-
-            Behavior on opacity {
-                NumberAnimation { duration: 250 }
-            }
-
-            Column {
-                anchors.centerIn: parent
-                spacing: Math.round(screen.shp * 0.08)
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 0.8 * screen.stageWidth
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    text: "SWIPE TO SEE OTHER CARDS IN THE LIST"
-                    color: TeskColor.WHITE
-                    opacity: 0.9
-                    font: TeskFont.font(TeskFont.PrimaryFont, swipeGuide.guideSize)
-                }
-
-                Image {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 0.7 * screen.stageWidth
-                    fillMode: Image.PreserveAspectFit
-                    smooth: true
-                    sourceSize.width: width
-                    opacity: 0.9
-                    source: TeskIcons.atlas("swipe-hint")
-                }
-
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: 0.8 * screen.stageWidth
-                    horizontalAlignment: Text.AlignHCenter
-                    text: "TAP TO DISMISS"
-                    color: TeskColor.WHITE
-                    opacity: 0.8
-                    font: TeskFont.font(TeskFont.PrimaryFont, swipeGuide.guideSize / 2)
-                }
-            }
-
-            TapSprite {
-                anchors.fill: parent
-                enabled: screen.swipeGuideVisible
-                onTapped: screen.dismissSwipeGuide()
-            }
         }
     }
 
@@ -472,8 +225,7 @@ ScreenCardDetail {
         target: screen
 
         function onPageRequested(page, animated) {
-            contentList.forceLayout()
-            contentList.positionViewAtIndex(page, ListView.Beginning)
+            contentList.showPage(page)
         }
 
         function onSubPageRequested(page, animated) {
