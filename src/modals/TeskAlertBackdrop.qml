@@ -1,9 +1,10 @@
 import QtQuick
+import Mirabind
 
 // The alert's own backdrop: it dims and swallows taps, and is no "scrim", so a tap beside an
 // alert closes nothing.
 Rectangle {
-    color: "#000000"
+    color: TeskColor.BLACK
     opacity: 0.6
 
     MouseArea {

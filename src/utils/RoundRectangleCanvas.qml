@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Mirabind
 
 // A plain vector fill with rounded corners and no texture (createRoundRectangleCanvas).
 // Radii are true radii; a corner left undefined takes borderRadius, 0 keeps it square.
@@ -10,7 +11,7 @@ Shape {
     property var radiusTopRight: undefined
     property var radiusBottomRight: undefined
     property var radiusBottomLeft: undefined
-    property color rectColor: "#FFFFFF"
+    property color rectColor: TeskColor.WHITE
 
     readonly property real topLeft: borderRadius
     readonly property real topRight: radiusTopRight === undefined ? borderRadius : radiusTopRight
