@@ -9,6 +9,7 @@
 #include "platform/DesktopMailComposer.h"
 #include "network/AMFLoaderEvent.h"
 
+#include "GatewayCall.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -22,18 +23,10 @@
 
 #include <gtest/gtest.h>
 
+using gatewaycall::call;
 using testsupport::waitFor;
 
 namespace {
-
-QVariantMap call(AMFLoader &loader, const QString &method, const QVariantList &args)
-{
-    AMFLoaderEventPtr outcome;
-    loader.makeRequest(method, args, [&](const AMFLoaderEventPtr &e) { outcome = e; });
-    EXPECT_TRUE(waitFor([&] { return outcome != nullptr; }, 20000)) << method.toStdString();
-    EXPECT_TRUE(outcome && outcome->success) << method.toStdString();
-    return outcome ? outcome->params.toMap() : QVariantMap();
-}
 
 constexpr QFileDevice::Permissions kOthersOrGroup = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                                     | QFileDevice::ReadOther | QFileDevice::WriteOther

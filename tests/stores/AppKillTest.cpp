@@ -11,6 +11,7 @@
 #include "network/AMFLoader.h"
 #include "network/AMFLoaderEvent.h"
 
+#include "GatewayCall.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -28,18 +29,10 @@
 #include <cstdio>
 #include <memory>
 
+using gatewaycall::call;
 using testsupport::waitFor;
 
 namespace {
-
-QVariantMap call(AMFLoader &loader, const QString &method, const QVariantList &args)
-{
-    AMFLoaderEventPtr outcome;
-    loader.makeRequest(method, args, [&](const AMFLoaderEventPtr &e) { outcome = e; });
-    EXPECT_TRUE(waitFor([&] { return outcome != nullptr; }, 20000)) << method.toStdString();
-    EXPECT_TRUE(outcome && outcome->success) << method.toStdString();
-    return outcome ? outcome->params.toMap() : QVariantMap();
-}
 
 enum class FileState { Missing, Whole, Torn };
 

@@ -12,6 +12,7 @@
 #include "platform/FakeSecureStore.h"
 #include "platform/PlatformServices.h"
 
+#include "GatewayCall.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 
+using gatewaycall::call;
 using testsupport::waitFor;
 
 namespace {
@@ -51,15 +53,6 @@ protected:
         app.reset();
         PlatformServices::reset();
         AppConfig::instance().setValue("gateway", AppConfig::defaults().value("gateway"));
-    }
-    // One call on a client, waited for; the outcome's params.
-    QVariantMap call(AMFLoader &loader, const QString &method, const QVariantList &args)
-    {
-        AMFLoaderEventPtr outcome;
-        loader.makeRequest(method, args, [&](const AMFLoaderEventPtr &e) { outcome = e; });
-        EXPECT_TRUE(waitFor([&] { return outcome != nullptr; }, 20000)) << method.toStdString();
-        EXPECT_TRUE(outcome && outcome->success) << method.toStdString() << ": " << (outcome ? outcome->errorString.toStdString() : "");
-        return outcome ? outcome->params.toMap() : QVariantMap();
     }
     static void signIn(AMFLoader &loader, const QString &device, const QString &session)
     {
