@@ -3,7 +3,7 @@
 // 20 times. Resident memory, heap in use and the live series and set records are read after the
 // first refresh and after the last; a refresh that kept the replaced catalogue grows them in a
 // straight line.
-#include "DevGateway.h"
+#include "support/ThreadedGateway.h"
 
 #include "network/AMFLoader.h"
 #include "objects/TeskDB.h"
@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -29,39 +28,6 @@
 namespace {
 
 constexpr int kRefreshes = 20;
-
-// The gateway on a thread of its own, as a server is outside the app.
-struct Gateway
-{
-    QTemporaryDir dataDir;
-    QThread thread;
-    DevGateway *gateway = nullptr;
-    quint16 port = 0;
-
-    Gateway()
-    {
-        thread.start();
-        QObject context;
-        context.moveToThread(&thread);
-        QMetaObject::invokeMethod(&context, [this] {
-            DevGateway::Options options;
-            options.dataDir = dataDir.path();
-            CatalogueScale::parse(QStringLiteral("300x200"), &options.scale);
-            gateway = new DevGateway(options);
-            gateway->setLogSink([](const QString &) {});
-            QString error;
-            if (!gateway->start(&error))
-                qFatal("the gateway did not start: %s", qPrintable(error));
-            port = gateway->port();
-        }, Qt::BlockingQueuedConnection);
-    }
-    ~Gateway()
-    {
-        QMetaObject::invokeMethod(gateway, [this] { delete gateway; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-};
 
 double residentMegabytes()
 {
@@ -105,7 +71,7 @@ QList<TeskSet *> records(const TeskDB &store)
 
 void BM_TwentyCatalogueRefreshes(benchmark::State &state)
 {
-    static Gateway gateway;
+    static ThreadedGateway gateway(QStringLiteral("300x200"));
     for (auto _ : state) {
         QTemporaryDir storage;
         AMFLoader client(QStringLiteral("http://127.0.0.1:%1").arg(gateway.port), 60);

@@ -3,13 +3,11 @@
 // Reports requests per second and the p50/p99 latency of one call. The gateway runs on its own
 // thread with its own event loop, as it does in its executable; the clients are plain blocking
 // sockets so that nothing of Qt's client side is measured.
-#include "DevGateway.h"
+#include "support/ThreadedGateway.h"
 
 #include "network/amf/AmfWriter.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -34,42 +32,10 @@ namespace {
 // 200 cards (large answers, where the database work shows), generated afresh for each run.
 const char *const scales[] = {"", "300x200"};
 
-struct Gateway
+ThreadedGateway &gateway(int scale)
 {
-    QTemporaryDir dataDir;
-    QThread thread;
-    DevGateway *gateway = nullptr;
-    quint16 port = 0;
-
-    explicit Gateway(const char *scale)
-    {
-        thread.start();
-        QObject context;
-        context.moveToThread(&thread);
-        QMetaObject::invokeMethod(&context, [this, scale] {
-            DevGateway::Options options;
-            options.dataDir = dataDir.path();
-            CatalogueScale::parse(QLatin1String(scale), &options.scale);
-            gateway = new DevGateway(options);
-            gateway->setLogSink([](const QString &) {});
-            QString error;
-            if (!gateway->start(&error))
-                qFatal("the gateway did not start: %s", qPrintable(error));
-            port = gateway->port();
-        }, Qt::BlockingQueuedConnection);
-    }
-    ~Gateway()
-    {
-        QMetaObject::invokeMethod(gateway, [this] { delete gateway; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
-    }
-};
-
-Gateway &gateway(int scale)
-{
-    static Gateway demo(scales[0]);
-    static Gateway large(scales[1]);
+    static ThreadedGateway demo{QLatin1String(scales[0])};
+    static ThreadedGateway large{QLatin1String(scales[1])};
     return scale == 0 ? demo : large;
 }
 
