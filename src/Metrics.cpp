@@ -43,8 +43,9 @@ void Metrics::follow(Mirabind *root)
     if (root) {
         connect(root, &Mirabind::layoutMetricsChanged, this, &Metrics::changed);
         connect(root, &BaseApplication::stageMetricsChanged, this, &Metrics::changed);
-        connect(root, &QObject::destroyed, this, &Metrics::changed);
     }
+    // No announcement when the root is destroyed: its views are being torn down with it, and a
+    // binding woken then would read ids whose context is already gone.
     emit changed();
 }
 

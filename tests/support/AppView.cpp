@@ -18,12 +18,29 @@
 #include "utils/LocaleLang.h"
 
 #include <QQmlComponent>
+#include <QStringList>
 #include <QTest>
 
 #include "modals/ModalWhatsNew.h"
 #include "modals/TeskModal.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The QML errors logged while the app goes ("qrc:/Mirabind/...: TypeError ..."), passed on too.
+QStringList *g_qmlErrors = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepQmlErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_qmlErrors && message.startsWith(QLatin1String("qrc:")))
+        *g_qmlErrors << message;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
 
 namespace testsupport {
 
@@ -39,6 +56,9 @@ QQuickItem *frameTestView(QQuickItem *view, const QString &property, const QByte
         return nullptr;
     frame->setParent(view);
     frame->setParentItem(view);
+    // A view made in QML takes its frame's bindings down with it; this one is made in C++, so the
+    // frame goes first, before its owner property turns null under live bindings.
+    QObject::connect(view, &QObject::destroyed, frame, [frame] { delete frame; });
     return frame;
 }
 
@@ -83,10 +103,17 @@ void startAppView(ActivationTracker &tracker, std::unique_ptr<QQmlEngine> &engin
 
 void stopAppView(std::unique_ptr<QQmlEngine> &engine, std::unique_ptr<QQuickWindow> &window, Mirabind *&app)
 {
+    // A binding woken while its view is torn down reads ids already gone and logs an error.
+    QStringList qmlErrors;
+    g_qmlErrors = &qmlErrors;
+    g_previousHandler = qInstallMessageHandler(keepQmlErrors);
     delete app;
     app = nullptr;
     window.reset();
     engine.reset();
+    qInstallMessageHandler(g_previousHandler);
+    g_qmlErrors = nullptr;
+    EXPECT_TRUE(qmlErrors.isEmpty()) << "QML errors while the app went:\n" << qPrintable(qmlErrors.join(QLatin1Char('\n')));
     ActivationTracker::setInstance(nullptr);
     PlatformServices::reset();
     AppConfig::instance().setValue(QStringLiteral("gateway"), AppConfig::defaults().value(QStringLiteral("gateway")));
