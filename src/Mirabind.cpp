@@ -3,6 +3,7 @@
 #include "GlobalAnswers.h"
 
 #include "LayoutMetrics.h"
+#include "Metrics.h"
 #include "TeskStage.h"
 #include "core/ActivationTracker.h"
 #include "core/AppConfig.h"
@@ -144,6 +145,7 @@ Mirabind::Mirabind(QQuickItem *parent)
     qCInfo(lcStartup, "worker");
     instance = this;
     TeskStage::setRoot(this, this);
+    Metrics::followRoot();
     setApplicationEngineSource([] { return instance ? qmlEngine(instance.data()) : nullptr; });
     deviceInfo = QVariantMap();
 

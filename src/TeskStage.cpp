@@ -1,7 +1,5 @@
 #include "TeskStage.h"
 
-#include "Metrics.h"
-
 #include "ui/components/TeskIcons.h"
 
 namespace {
@@ -24,7 +22,6 @@ void TeskStage::setRoot(Mirabind *root, QObject *rootObject)
 {
     s_root = root;
     s_rootAlive = rootObject;
-    Metrics::followRoot();
 }
 
 TeskStage *TeskStage::create(QQmlEngine *qmlEngine, QJSEngine *)
