@@ -265,7 +265,11 @@ AtlasImageProvider::AtlasImageProvider(std::function<const AssetManager *()> sou
 QImage AtlasImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const AssetManager *assets = m_source ? m_source() : nullptr;
-    QImage image = assets ? assets->picture(id) : QImage();
+    return fitToRequest(assets ? assets->picture(id) : QImage(), size, requestedSize);
+}
+
+QImage AtlasImageProvider::fitToRequest(QImage image, QSize *size, const QSize &requestedSize)
+{
     if (image.isNull())
         return image;
     if (size)

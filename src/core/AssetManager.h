@@ -91,6 +91,10 @@ public:
     explicit AtlasImageProvider(std::function<const AssetManager *()> source);
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
+    // What an image provider hands back: the picture's own size in *size, the picture scaled to
+    // the requested size (a side of 0 keeps the picture's, the aspect ratio is kept).
+    static QImage fitToRequest(QImage image, QSize *size, const QSize &requestedSize);
+
 private:
     std::function<const AssetManager *()> m_source;
 };

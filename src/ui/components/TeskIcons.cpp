@@ -47,17 +47,7 @@ QImage TeskIcons::tintedPicture(const QString &id)
 
 QImage TintedAtlasProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    QImage image = TeskIcons::tintedPicture(id);
-    if (image.isNull())
-        return image;
-    if (size)
-        *size = image.size();
-    if (requestedSize.width() > 0 || requestedSize.height() > 0) {
-        const QSize target(requestedSize.width() > 0 ? requestedSize.width() : image.width(),
-                           requestedSize.height() > 0 ? requestedSize.height() : image.height());
-        image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
+    return AtlasImageProvider::fitToRequest(TeskIcons::tintedPicture(id), size, requestedSize);
 }
 
 void TeskIcons::installImageProviders(QQmlEngine *engine)
