@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 using gatewaycall::call;
+using gatewaycall::logInOn;
+using gatewaycall::signUpOn;
 using testsupport::waitFor;
 
 namespace {
@@ -55,9 +57,7 @@ TEST(AppFiles, EverythingARunWritesIsTheUsersAlone)
 
     // Another device of the user owns a card the app hears of at its first update.
     AMFLoader other(gateway.baseUrl(), 20);
-    other.addHeader("deviceID", "DEVICE-B");
-    const QVariantMap registered = call(other, "TeskUser.register", {"private", "private@example.org", "a long pass"});
-    other.addHeader("app", Mirabind::appHeader(true, registered.value("sessionid").toString()));
+    signUpOn(other, "DEVICE-B", "private", "private@example.org", "a long pass");
     const QVariant setId = call(other, "Mirabind.fetchSeries", {}).value("series").toList().value(0).toMap()
                                .value("sets").toList().value(0).toMap().value("setid");
     const QVariant cardId = call(other, "Mirabind.fetchSets", {QVariant(QVariantList{setId})}).value("sets").toList()
@@ -65,8 +65,7 @@ TEST(AppFiles, EverythingARunWritesIsTheUsersAlone)
     ASSERT_TRUE(cardId.isValid());
     call(other, "TeskUser.updateCollection", {QVariantList{cardId}, QVariantList{}, 0});
     AMFLoader login(gateway.baseUrl(), 20);
-    login.addHeader("deviceID", "DEVICE-A");
-    const QVariantMap appLogin = call(login, "TeskUser.login", {"private", "a long pass"});
+    const QVariantMap appLogin = logInOn(login, "DEVICE-A", "private", "a long pass");
     const QString userId = appLogin.value("user").toMap().value("userid").toString();
 
     // The storage of an older build: an open folder, the user record with its session and the

@@ -30,6 +30,8 @@
 #include <memory>
 
 using gatewaycall::call;
+using gatewaycall::logInOn;
+using gatewaycall::signUpOn;
 using testsupport::waitFor;
 
 namespace {
@@ -68,12 +70,9 @@ TEST(AppKill, NoCardTheServerConfirmedIsLostAcrossKills)
 
     // The other device: the user signs up there; the app gets a session of its own.
     AMFLoader other(gateway.baseUrl(), 20);
-    other.addHeader("deviceID", "DEVICE-B");
-    const QVariantMap registered = call(other, "TeskUser.register", {"killjoy", "killjoy@example.org", "a long pass"});
-    other.addHeader("app", Mirabind::appHeader(true, registered.value("sessionid").toString()));
+    signUpOn(other, "DEVICE-B", "killjoy", "killjoy@example.org", "a long pass");
     AMFLoader login(gateway.baseUrl(), 20);
-    login.addHeader("deviceID", "DEVICE-A");
-    const QVariantMap appLogin = call(login, "TeskUser.login", {"killjoy", "a long pass"});
+    const QVariantMap appLogin = logInOn(login, "DEVICE-A", "killjoy", "a long pass");
     ASSERT_FALSE(appLogin.value("sessionid").toString().isEmpty());
 
     QList<qint64> catalogue;

@@ -27,6 +27,8 @@
 #include <memory>
 
 using gatewaycall::call;
+using gatewaycall::logInOn;
+using gatewaycall::signUpOn;
 using testsupport::waitFor;
 
 namespace {
@@ -126,8 +128,7 @@ TEST_F(CollectionOverGateway, TicksOnOneDeviceComeBackOnAnother)
 
     // Device B signs in on its own and asks what changed since it never synced.
     AMFLoader otherDevice(gateway->baseUrl(), 20);
-    otherDevice.addHeader("deviceID", "DEVICE-B");
-    const QVariantMap login = call(otherDevice, "TeskUser.login", {"collector_1", "a long pass"});
+    const QVariantMap login = logInOn(otherDevice, "DEVICE-B", "collector_1", "a long pass");
     signIn(otherDevice, "DEVICE-B", login.value("sessionid").toString());
     const QVariantMap changes = call(otherDevice, "TeskUser.updateCollection", {QVariant(QVariantList{}), QVariant(QVariantList{}), 0});
     QList<double> added;
@@ -151,9 +152,7 @@ TEST_F(CollectionOverGateway, AChangeMadeWhileTheUpdateTravelsArrivesNextTime)
     AppConfig::instance().setValue("gateway", gateway->baseUrl());
 
     AMFLoader deviceB(gateway->baseUrl(), 20);
-    deviceB.addHeader("deviceID", "DEVICE-B");
-    const QVariantMap registered = call(deviceB, "TeskUser.register", {"racer_1", "r1@example.org", "a long pass"});
-    signIn(deviceB, "DEVICE-B", registered.value("sessionid").toString());
+    signUpOn(deviceB, "DEVICE-B", "racer_1", "r1@example.org", "a long pass");
     const QVariantList series = call(deviceB, "Mirabind.fetchSeries", {}).value("series").toList();
     ASSERT_FALSE(series.isEmpty());
     const QVariant setId = series.first().toMap().value("sets").toList().value(0).toMap().value("setid");
@@ -166,8 +165,7 @@ TEST_F(CollectionOverGateway, AChangeMadeWhileTheUpdateTravelsArrivesNextTime)
 
     // Device A: the app, signed in as that user (through the sign-in answer's session).
     AMFLoader login(gateway->baseUrl(), 20);
-    login.addHeader("deviceID", "DEVICE-A");
-    const QVariantMap signedIn = call(login, "TeskUser.login", {"racer_1", "a long pass"});
+    const QVariantMap signedIn = logInOn(login, "DEVICE-A", "racer_1", "a long pass");
     app = std::make_unique<Mirabind>();
     Mirabind::amfLoader->addHeader("deviceID", "DEVICE-A");
     bool seriesLoaded = false;
@@ -210,17 +208,14 @@ TEST_F(CollectionOverGateway, ALostCollectionFileBringsTheWholeServerCollectionB
         SCOPED_TRACE(c.name);
         const QString user = QStringLiteral("lost_%1").arg(c.name);
         AMFLoader deviceB(gateway->baseUrl(), 20);
-        deviceB.addHeader("deviceID", "DEVICE-B");
-        const QVariantMap registered = call(deviceB, "TeskUser.register", {user, user + "@example.org", "a long pass"});
-        signIn(deviceB, "DEVICE-B", registered.value("sessionid").toString());
+        signUpOn(deviceB, "DEVICE-B", user, user + "@example.org", "a long pass");
         const QList<qint64> owned = demoCards(deviceB, 3);
         ASSERT_EQ(owned.size(), 3);
         call(deviceB, "TeskUser.updateCollection", {QVariant(QVariantList(owned.begin(), owned.end())), QVariantList{}, 0});
 
         // Device A was signed in as that user and last synced after those changes.
         AMFLoader login(gateway->baseUrl(), 20);
-        login.addHeader("deviceID", "DEVICE-A");
-        const QVariantMap signedIn = call(login, "TeskUser.login", {user, "a long pass"});
+        const QVariantMap signedIn = logInOn(login, "DEVICE-A", user, "a long pass");
         const QVariantMap record = signedIn.value("user").toMap();
         const QString userId = record.value("userid").toString();
         ASSERT_FALSE(userId.isEmpty());
