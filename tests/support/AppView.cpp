@@ -1,6 +1,7 @@
 #include "AppView.h"
 
 #include "TestSupport.h"
+#include "WarningCatcher.h"
 
 #include "Mirabind.h"
 #include "core/ActivationTracker.h"
@@ -18,6 +19,7 @@
 #include "utils/LocaleLang.h"
 
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
@@ -25,22 +27,6 @@
 #include "modals/TeskModal.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// The QML errors logged while the app goes ("qrc:/Mirabind/...: TypeError ..."), passed on too.
-QStringList *g_qmlErrors = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-
-void keepQmlErrors(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (g_qmlErrors && message.startsWith(QLatin1String("qrc:")))
-        *g_qmlErrors << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-} // namespace
 
 namespace testsupport {
 
@@ -105,14 +91,14 @@ void stopAppView(std::unique_ptr<QQmlEngine> &engine, std::unique_ptr<QQuickWind
 {
     // A binding woken while its view is torn down reads ids already gone and logs an error.
     QStringList qmlErrors;
-    g_qmlErrors = &qmlErrors;
-    g_previousHandler = qInstallMessageHandler(keepQmlErrors);
-    delete app;
-    app = nullptr;
-    window.reset();
-    engine.reset();
-    qInstallMessageHandler(g_previousHandler);
-    g_qmlErrors = nullptr;
+    {
+        WarningCatcher warnings;
+        delete app;
+        app = nullptr;
+        window.reset();
+        engine.reset();
+        qmlErrors = warnings.warnings.filter(QRegularExpression(QStringLiteral("^qrc:")));
+    }
     EXPECT_TRUE(qmlErrors.isEmpty()) << "QML errors while the app went:\n" << qPrintable(qmlErrors.join(QLatin1Char('\n')));
     ActivationTracker::setInstance(nullptr);
     PlatformServices::reset();
